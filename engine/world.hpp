@@ -1,0 +1,156 @@
+#pragma once
+// The world: owns every scene object, the frame loop, time, the scene list and the engine services.
+//
+// One frame (World::step), in this order:
+//   1. apply a pending scene load      2. first-frame calls          3. physics step, trigger events
+//   4. per-frame calls                 5. due timed calls            6. due routine steps
+//   7. tweens                          8. late per-frame calls       9. main-thread queue
+//  10. render hook                    11. free what was destroyed during the frame
+//
+// Loading a scene: surviving objects stay; every other object is disabled and destroyed; the new
+// scene's objects are built, then each active object's components get created and enabled in build
+// (file) order; their first-frame calls come at the start of the next frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/log.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/scenes.hpp"
+#include "engine/time.hpp"
+#include "engine/timed_calls.hpp"
+#include "engine/tween.hpp"
+
+namespace engine {
+
+struct WorldOptions {
+    float fixedStep = 1.0f / 60.0f;  // the real delta of World::step() without an argument
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects. A new object is active and belongs to the active scene.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Disables the object and its descendants at once, runs their destroyed events, makes every handle
+    // to them read empty; the memory is freed at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // Marks the object's root to survive scene loads.
+    void keepAcrossLoads(SceneObject& object);
+
+    std::vector<SceneObject*> roots() const;
+    // "/"-separated names from a root: "Canvas/Pause/Resume". Inactive objects are found too.
+    SceneObject* find(std::string_view path) const;
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    // Scene-file object ids, registered by the scene loader.
+    void setObjectId(const std::string& id, SceneObject& object) { ids_[id] = object.ref(); }
+    SceneObject* findById(const std::string& id) const;
+
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (!c->destroyed() && (includeInactive || c->isActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    // Frames.
+    void step();
+    void step(float realDelta);
+    void advanceFrames(int frames);
+    void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds`
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    float fixedStep() const { return options_.fixedStep; }
+    void setFixedStep(float step) { options_.fixedStep = step; }
+
+    // Scenes. Loads are applied at the start of the next frame.
+    SceneRegistry& scenes() { return scenes_; }
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneBuildIndex() const { return activeBuildIndex_; }
+    bool building() const { return building_; }
+
+    // The app's life.
+    void setAppPaused(bool paused);
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void setRenderHook(std::function<void(World&)> hook) { renderHook_ = std::move(hook); }
+
+    // Services.
+    Log& log() { return log_; }
+    Routines& routines() { return routines_; }
+    TimedCalls& timedCalls() { return timedCalls_; }
+    Tweens& tweens() { return tweens_; }
+
+    // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
+    // the component and what failed. Returns whether f completed.
+    template <class F>
+    bool guard(const Component* component, std::string_view what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(component ? &component->object() : nullptr, component, what, e);
+            return false;
+        }
+    }
+    template <class F>
+    bool guard(const SceneObject* object, std::string_view what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(object, nullptr, what, e);
+            return false;
+        }
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void registerComponent(Component& component);
+    void queueFirstFrame(Component& component) { firstFrameQueue_.push_back(component.handleId()); }
+    void teardown(Component& component);
+    void applyPendingLoad();
+    void runFirstFrames();
+    void freeDestroyed();
+    void reportFailure(const SceneObject* object, const Component* component, std::string_view what,
+                       const std::exception& error);
+
+    WorldOptions options_;
+    Time time_;
+    Log log_;
+    SceneRegistry scenes_;
+    Routines routines_{*this};
+    TimedCalls timedCalls_{*this};
+    Tweens tweens_{*this};
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::vector<Component*> components_;                 // creation order; per-frame iteration
+    std::vector<HandleId> firstFrameQueue_;
+    std::unordered_map<std::string, ObjectRef> ids_;
+    bool anyDestroyed_ = false;
+
+    std::string activeScene_;
+    int activeBuildIndex_ = -1;
+    std::shared_ptr<SceneLoadOperation> pendingLoad_;
+    bool building_ = false;
+    bool quitRequested_ = false;
+    std::function<void(World&)> renderHook_;
+};
+
+}  // namespace engine
