@@ -12,7 +12,8 @@
 //
 // Field kinds follow the member's C++ type: int, float, bool, std::string, Vec2, Vec3, Color,
 // ObjectRef, Handle<SomeComponent>, std::shared_ptr<Asset> (Asset::kAssetKind names the asset table),
-// registered enums, registered records, and std::vector of any of these.
+// registered enums, registered records, SceneEvent (bindings, see binding.hpp) and std::vector of any
+// of these.
 // Operations take nothing or one int, float, bool, std::string, ObjectRef or component handle; any
 // return value is ignored by bindings.
 #include <functional>
@@ -31,8 +32,9 @@ namespace engine {
 
 class Component;
 class TypeInfo;
+struct SceneEvent;
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Component, Asset, Enum, Record, Array };
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Component, Asset, Enum, Record, Array, Event };
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
@@ -155,6 +157,8 @@ FieldType fieldTypeOf() {
         t.kind = FieldKind::Vec3, t.typeName = "vector3";
     } else if constexpr (std::is_same_v<M, Color>) {
         t.kind = FieldKind::Color, t.typeName = "colour";
+    } else if constexpr (std::is_same_v<M, SceneEvent>) {
+        t.kind = FieldKind::Event, t.typeName = "event";
     } else if constexpr (std::is_same_v<M, ObjectRef>) {
         t.kind = FieldKind::Object, t.typeName = "scene object";
     } else if constexpr (IsHandle<M>::value) {
