@@ -91,7 +91,7 @@ void Routines::stopAll(const Component& owner) {
 
 void Routines::runQueue(WaitQueue& queue, double now, std::uint64_t frame) {
     std::vector<Wait> deferred;  // due, but scheduled during this very frame
-    while (!queue.empty() && queue.top().due <= now) {
+    while (!queue.empty() && queue.top().due <= now + kDueTolerance) {
         const Wait w = queue.top();
         queue.pop();
         if (!live_.count(w.id)) continue;

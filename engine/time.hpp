@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Due times within this many seconds of the clock count as reached, so a 0.3 s wait at a 0.1 s step
+// fires on the third frame despite float rounding of the accumulated clock.
+inline constexpr double kDueTolerance = 1e-6;
+
 struct Time {
     float deltaTime = 0;      // game seconds of this frame
     float realDeltaTime = 0;  // real seconds of this frame

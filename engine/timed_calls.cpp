@@ -48,7 +48,7 @@ bool TimedCalls::pending(const Component& owner, std::string_view operation) con
 void TimedCalls::runDue() {
     const Time& t = world_.time();
     std::vector<Due> deferred;  // invoked during this very frame: they run next frame at the earliest
-    while (!queue_.empty() && queue_.top().time <= t.time) {
+    while (!queue_.empty() && queue_.top().time <= t.time + kDueTolerance) {
         const Due due = queue_.top();
         queue_.pop();
         const auto it = live_.find(due.seq);
