@@ -17,8 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets.hpp"
 #include "engine/component.hpp"
+#include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "engine/main_thread_queue.hpp"
+#include "engine/preference_store.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/scenes.hpp"
@@ -83,17 +87,24 @@ public:
     int activeSceneBuildIndex() const { return activeBuildIndex_; }
     bool building() const { return building_; }
 
-    // The app's life.
+    // The app's life (quitting is a device request: device().requestQuit()).
     void setAppPaused(bool paused);
-    void requestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
     void setRenderHook(std::function<void(World&)> hook) { renderHook_ = std::move(hook); }
 
     // Services.
     Log& log() { return log_; }
+    // The preference store; in memory until openPreferences names a file. Problems opening the file
+    // are logged as errors.
+    PreferenceStore& prefs() { return *prefs_; }
+    void openPreferences(const std::string& path);
+    Device& device() { return device_; }
+    // Steps handed in from other threads; drained in the frame's main-thread phase.
+    MainThreadQueue& mainThread() { return mainThread_; }
     Routines& routines() { return routines_; }
     TimedCalls& timedCalls() { return timedCalls_; }
     Tweens& tweens() { return tweens_; }
+    // Clips, sprites, materials, ... for the whole run of the world (they outlive scene loads).
+    AssetTable& assets() { return assets_; }
 
     // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
     // the component and what failed. Returns whether f completed.
@@ -134,10 +145,14 @@ private:
     WorldOptions options_;
     Time time_;
     Log log_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    Device device_;
+    MainThreadQueue mainThread_;
     SceneRegistry scenes_;
     Routines routines_{*this};
     TimedCalls timedCalls_{*this};
     Tweens tweens_{*this};
+    AssetTable assets_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order; per-frame iteration
@@ -149,7 +164,6 @@ private:
     int activeBuildIndex_ = -1;
     std::shared_ptr<SceneLoadOperation> pendingLoad_;
     bool building_ = false;
-    bool quitRequested_ = false;
     std::function<void(World&)> renderHook_;
 };
 
