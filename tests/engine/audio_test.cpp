@@ -1,0 +1,130 @@
+// Audio sources: volume clamping, play state, real-time playback and recorded one-shots.
+#include <gtest/gtest.h>
+
+#include "engine/audio.hpp"
+#include "engine/reflection.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::World;
+
+std::shared_ptr<AudioClip> clipOf(const char* name, float length) {
+    return std::make_shared<AudioClip>(AudioClip{name, length});
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::registerAudioTypes(); }
+    AudioTest() {
+        world.setFixedStep(0.1f);
+        source.playOnAwake = false;
+    }
+    World world;
+    AudioSource& source = world.createObject("music").addComponent<AudioSource>();
+    std::shared_ptr<AudioClip> song = clipOf("song", 1.0f);
+};
+
+TEST_F(AudioTest, VolumeIsClampedToZeroToOne) {
+    for (const auto& [set, read] : std::vector<std::pair<float, float>>{{4.5f, 1}, {-0.2f, 0}, {0.45f, 0.45f}}) {
+        source.setVolume(set);
+        EXPECT_FLOAT_EQ(source.volume(), read) << "set " << set;
+    }
+    const auto* field = source.type().findField("volume");
+    ASSERT_NE(field, nullptr);
+    *static_cast<float*>(field->address(&source)) = 3;  // as a scene file writes it
+    EXPECT_FLOAT_EQ(source.volume(), 1);
+}
+
+TEST_F(AudioTest, PlaybackRunsInRealTimeAndAClipThatIsNotLoopedStopsAtItsEnd) {
+    source.setClip(song);
+    source.play();
+    world.setTimeScale(0);  // a paused game still plays its sound
+    world.advanceFrames(5);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
+    world.advanceFrames(6);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.time(), 0);
+}
+
+TEST_F(AudioTest, LoopedClipWrapsAround) {
+    source.setClip(clipOf("engine hum", 0.25f));
+    source.loop = true;
+    source.play();
+    world.advanceFrames(4);  // 0.4 s of playback
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.15f, 1e-4f);
+}
+
+TEST_F(AudioTest, PauseHoldsThePositionPlayStartsAgain) {
+    source.setClip(song);
+    source.play();
+    world.advanceFrames(4);
+    source.pause();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(source.isPaused());
+    world.advanceFrames(3);
+    const float held = source.time();
+    EXPECT_NEAR(held, 0.4f, 1e-4f);
+    source.unPause();
+    world.advanceFrames(1);
+    EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
+    source.play();
+    EXPECT_EQ(source.time(), 0);
+    EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(AudioTest, ChangingTheClipStopsTheOnePlaying) {
+    source.setClip(song);
+    source.play();
+    source.setClip(song);  // the same clip: goes on
+    EXPECT_TRUE(source.isPlaying());
+    source.setClip(clipOf("pause music", 3));
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsOnEachEnableAndDisablingSilencesTheSource) {
+    auto& other = world.createObject("loading sound").addComponent<AudioSource>();
+    other.setEnabled(false);
+    other.setClip(song);
+    EXPECT_FALSE(other.isPlaying());
+    other.setEnabled(true);
+    EXPECT_TRUE(other.isPlaying());
+    world.advanceFrames(3);
+    other.object().setActive(false);
+    EXPECT_FALSE(other.isPlaying());
+    other.play();  // an inactive source cannot play
+    EXPECT_FALSE(other.isPlaying());
+    other.object().setActive(true);
+    EXPECT_TRUE(other.isPlaying());
+    EXPECT_EQ(other.time(), 0);
+}
+
+TEST_F(AudioTest, OneShotsAreRecordedInOrderWithTheirVolumeAndTime) {
+    source.setVolume(0.5f);
+    const auto click = clipOf("click", 0.1f);
+    const auto horn = clipOf("horn", 0.8f);
+    source.playOneShot(click);
+    world.advanceFrames(10);
+    source.playOneShot(horn, 0.5f);
+    source.playOneShot(nullptr);  // no clip: nothing
+    source.setEnabled(false);
+    source.playOneShot(click);  // disabled: nothing
+    ASSERT_EQ(source.oneShots().size(), 2u);
+    EXPECT_EQ(source.oneShots()[0].clip, click);
+    EXPECT_FLOAT_EQ(source.oneShots()[0].volume, 0.5f);
+    EXPECT_EQ(source.oneShots()[1].clip, horn);
+    EXPECT_FLOAT_EQ(source.oneShots()[1].volume, 0.25f);
+    EXPECT_NEAR(source.oneShots()[1].realTime - source.oneShots()[0].realTime, 1.0, 1e-4);
+    EXPECT_FALSE(source.isPlaying());  // one-shots are not the source's clip
+}
+
+TEST_F(AudioTest, PlayNeedsAClip) {
+    source.play();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
