@@ -1,0 +1,67 @@
+#pragma once
+// Shared by the benchmark programs: runs the registered benchmarks with the usual console output and
+// keeps each benchmark's best time per iteration and its counters, so main() can compare benchmarks
+// and print the figure a goal is about on its last line.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+struct Result {
+    double secondsPerIteration = 0;
+    std::map<std::string, double> counters;
+};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
+    // Repetitions of one benchmark keep the fastest, the one least disturbed by other work on the
+    // machine.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const auto [it, first] = results_.try_emplace(run.benchmark_name());
+            if (!first && it->second.secondsPerIteration <= seconds) continue;
+            it->second.secondsPerIteration = seconds;
+            for (const auto& [name, counter] : run.counters) it->second.counters[name] = counter.value;
+        }
+    }
+
+    // The result of the benchmark called `name` (as printed, e.g. "BM_Frame/100/1000").
+    const Result& result(const std::string& name) const {
+        const auto it = results_.find(name);
+        if (it == results_.end()) throw std::runtime_error("benchmark " + name + " did not run");
+        return it->second;
+    }
+
+private:
+    std::map<std::string, Result> results_;
+};
+
+// Runs every registered benchmark (honouring the command line; three repetitions unless it says
+// otherwise) and records what they measured. Standard output is line-buffered so the closing lines
+// stay last when it shares a pipe with the library's context lines on standard error.
+inline void runAll(int argc, char** argv, RecordingReporter& reporter) {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (const char* arg : args) repetitionsGiven |= std::string_view(arg).starts_with("--benchmark_repetitions");
+    static char defaultRepetitions[] = "--benchmark_repetitions=3";
+    if (!repetitionsGiven) args.push_back(defaultRepetitions);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
+}  // namespace bench
