@@ -144,6 +144,7 @@ void World::step(float realDelta) {
 
     applyPendingLoad();
     runFirstFrames();
+    physics_.step();
     const std::size_t count = components_.size();  // components added this frame wait for the next
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -157,6 +158,7 @@ void World::step(float realDelta) {
         if (c->activeAndEnabled_ && c->started_) guard(c, "late per frame", [c] { c->onLateUpdate(); });
     }
     if (renderHook_) renderHook_(*this);
+    input_.endFrame();
     freeDestroyed();
 }
 

@@ -5,7 +5,12 @@
 //   1. apply a pending scene load      2. first-frame calls          3. physics step, trigger events
 //   4. per-frame calls                 5. due timed calls            6. due routine steps
 //   7. tweens                          8. late per-frame calls       9. main-thread queue
-//  10. render hook                    11. free what was destroyed during the frame
+//  10. render hook                    11. input advances            12. free what was destroyed
+//
+// The physics step (3) moves the non-kinematic rigid bodies and delivers the trigger enter / exit
+// events of contacts that started or ended since the last step (physics.hpp). Input (11): touches and
+// keys fed before the frame are what the frame sees; at its end touch phases advance, deltas reset
+// and "pressed this frame" clears (input.hpp).
 //
 // Loading a scene: surviving objects stay; every other object is disabled and destroyed; the new
 // scene's objects are built, then each active object's components get created and enabled in build
@@ -20,8 +25,10 @@
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
 #include "engine/device.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread_queue.hpp"
+#include "engine/physics.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
@@ -103,6 +110,8 @@ public:
     Routines& routines() { return routines_; }
     TimedCalls& timedCalls() { return timedCalls_; }
     Tweens& tweens() { return tweens_; }
+    Physics& physics() { return physics_; }
+    Input& input() { return input_; }
     // Clips, sprites, materials, ... for the whole run of the world (they outlive scene loads).
     AssetTable& assets() { return assets_; }
 
@@ -152,6 +161,8 @@ private:
     Routines routines_{*this};
     TimedCalls timedCalls_{*this};
     Tweens tweens_{*this};
+    Physics physics_{*this};
+    Input input_;
     AssetTable assets_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
