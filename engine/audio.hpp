@@ -13,6 +13,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 
 namespace engine {
 

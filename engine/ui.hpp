@@ -13,6 +13,9 @@
 // setValueByPlayer(). Either takes effect only while the control is interactable, its component
 // enabled and its object active in hierarchy; then its scene event is raised. Changes made by code
 // (setValue) are silent.
+#include <memory>
+#include <string>
+
 #include "engine/assets.hpp"
 #include "engine/binding.hpp"
 #include "engine/component.hpp"
