@@ -6,15 +6,11 @@
 namespace engine {
 namespace {
 
-GroundVec operator+(GroundVec a, GroundVec b) { return {a.x + b.x, a.z + b.z}; }
-GroundVec operator-(GroundVec a, GroundVec b) { return {a.x - b.x, a.z - b.z}; }
-GroundVec operator*(GroundVec a, float s) { return {a.x * s, a.z * s}; }
 float dot(GroundVec a, GroundVec b) { return a.x * b.x + a.z * b.z; }
-float length(GroundVec a) { return std::sqrt(dot(a, a)); }
 
 std::optional<GroundVec> circleFromCircle(const GroundShape& a, const GroundShape& b) {
     const GroundVec d = a.center - b.center;
-    const float dist = length(d);
+    const float dist = d.length();
     const float depth = a.radius + b.radius - dist;
     if (depth <= 0) return std::nullopt;
     const GroundVec dir = dist > 1e-6f ? d * (1 / dist) : GroundVec{1, 0};
@@ -38,7 +34,7 @@ std::optional<GroundVec> circleFromBox(const GroundShape& a, const GroundShape& 
             local = {0, (p.z < 0 ? -1.0f : 1.0f) * (toZ + a.radius)};
     } else {
         const GroundVec out = p - q;
-        const float dist = length(out);
+        const float dist = out.length();
         const float depth = a.radius - dist;
         if (depth <= 0) return std::nullopt;
         local = out * (depth / dist);
@@ -73,7 +69,7 @@ GroundShape GroundShape::box(GroundVec center, GroundVec axisX, float halfX, flo
     GroundShape s;
     s.kind = Kind::Box;
     s.center = center;
-    const float len = length(axisX);
+    const float len = axisX.length();
     s.axisX = len > 1e-6f ? axisX * (1 / len) : GroundVec{1, 0};
     s.halfX = std::abs(halfX);
     s.halfZ = std::abs(halfZ);

@@ -2,6 +2,7 @@
 // Footprints on the ground plane (x, z): oriented rectangles and circles, the overlap test between
 // two of them and the shortest move that separates them. Colliders and triggers are compared by
 // these footprints only; heights play no part.
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -9,6 +10,11 @@ namespace engine {
 // A point or direction on the ground plane.
 struct GroundVec {
     float x = 0, z = 0;
+
+    GroundVec operator+(GroundVec o) const { return {x + o.x, z + o.z}; }
+    GroundVec operator-(GroundVec o) const { return {x - o.x, z - o.z}; }
+    GroundVec operator*(float s) const { return {x * s, z * s}; }
+    float length() const { return std::sqrt(x * x + z * z); }
     friend bool operator==(const GroundVec&, const GroundVec&) = default;
 };
 

@@ -32,8 +32,8 @@ int Collider::layer() const { return object().layer(); }
 
 RigidBody* Collider::attachedRigidBody() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
-        for (RigidBody* body : o->getComponents<RigidBody>())
-            if (body->isActiveAndEnabled()) return body;
+        for (const auto& c : o->components())
+            if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActiveAndEnabled()) return body;
     return nullptr;
 }
 
@@ -232,11 +232,10 @@ std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPos
         for (const GroundShape& s : statics) {
             const std::optional<GroundVec> m = separation(shape, s);
             if (!m) continue;
-            const float len = std::sqrt(m->x * m->x + m->z * m->z);
-            const float grow = len > 0 ? (len + kSkin) / len : 0;
-            const GroundVec push{m->x * grow, m->z * grow};
+            const float len = m->length();
+            const GroundVec push = *m * (len > 0 ? (len + kSkin) / len : 0);
             shape = shape.moved(push);
-            total = {total.x + push.x, total.z + push.z};
+            total = total + push;
             moved = touched = true;
         }
         if (!moved) break;
@@ -249,6 +248,9 @@ void registerPhysicsTypes() {
     registerRecord<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
     registerComponent<BoxCollider>("BoxCollider").base<Collider>().field("size", &BoxCollider::size);
     registerComponent<CircleCollider>("CircleCollider").base<Collider>().field("radius", &CircleCollider::radius);
+    registerComponent<CapsuleCollider>("CapsuleCollider")
+        .base<CircleCollider>()
+        .field("height", &CapsuleCollider::height);
     registerComponent<RigidBody>("RigidBody")
         .field("isKinematic", &RigidBody::isKinematic)
         .field("useGravity", &RigidBody::useGravity)

@@ -3,7 +3,8 @@
 //
 // Shapes. A collider is a footprint on the ground plane (x, z); heights play no part. A BoxCollider
 // is a rectangle of `size.x` by `size.z` (scaled by the object's world scale) turned by the object's
-// world yaw; a CircleCollider is a circle of `radius` (scaled by the larger of the x and z scales).
+// world yaw; a CircleCollider is a circle of `radius` (scaled by the larger of the x and z scales),
+// and so is the footprint of an upright CapsuleCollider (a character, a passenger).
 // `center` is an offset in the object's local space. The physics layer is the object's.
 //
 // Rigid bodies. The rigid body of a collider is the nearest enabled RigidBody on its object or its
@@ -73,6 +74,12 @@ public:
 
 protected:
     GroundShape footprint(GroundVec worldCenter, const Quat& rotation, const Vec3& scale) const override;
+};
+
+// Stands upright; `height` is kept for the scene's sake, the footprint is its circle.
+class CapsuleCollider : public CircleCollider {
+public:
+    float height = 2.0f;
 };
 
 class RigidBody : public Component {
@@ -148,7 +155,8 @@ private:
     std::uint64_t nextSequence_ = 1;
 };
 
-// Registers BoxCollider, CircleCollider and RigidBody (and the shared collider fields) for scene files.
+// Registers BoxCollider, CircleCollider, CapsuleCollider and RigidBody (and the shared collider
+// fields) for scene files.
 void registerPhysicsTypes();
 
 }  // namespace engine

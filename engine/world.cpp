@@ -234,6 +234,7 @@ void World::applyPendingLoad() {
         if (!o.activeInHierarchy()) continue;
         for (std::size_t k = 0; k < o.components_.size(); ++k) o.components_[k]->refresh();
     }
+    navigation_.rebuild();
     load->progress = 1;
     load->done = true;
 }

@@ -14,7 +14,8 @@
 //
 // Loading a scene: surviving objects stay; every other object is disabled and destroyed; the new
 // scene's objects are built, then each active object's components get created and enabled in build
-// (file) order; their first-frame calls come at the start of the next frame.
+// (file) order; their first-frame calls come at the start of the next frame. Then the navigation mesh is
+// rebuilt from the scene's enabled walkable surfaces and obstacles (nav_service.hpp).
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread_queue.hpp"
+#include "engine/nav_service.hpp"
 #include "engine/physics.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/routine.hpp"
@@ -112,6 +114,7 @@ public:
     Tweens& tweens() { return tweens_; }
     Physics& physics() { return physics_; }
     Input& input() { return input_; }
+    Navigation& navigation() { return navigation_; }
     // Clips, sprites, materials, ... for the whole run of the world (they outlive scene loads).
     AssetTable& assets() { return assets_; }
 
@@ -163,6 +166,7 @@ private:
     Tweens tweens_{*this};
     Physics physics_{*this};
     Input input_;
+    Navigation navigation_{*this};
     AssetTable assets_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order

@@ -455,6 +455,9 @@ TEST(PhysicsTypes, RegisteredFieldsIncludeTheSharedColliderFields) {
     ASSERT_NE(circle, nullptr);
     EXPECT_NE(circle->findField("radius"), nullptr);
     EXPECT_NE(circle->findField("isTrigger"), nullptr);
+    const engine::TypeInfo* capsule = registry.find("CapsuleCollider");
+    ASSERT_NE(capsule, nullptr);
+    for (const char* f : {"isTrigger", "center", "radius", "height"}) EXPECT_NE(capsule->findField(f), nullptr) << f;
     const engine::TypeInfo* rb = registry.find("RigidBody");
     ASSERT_NE(rb, nullptr);
     for (const char* f : {"isKinematic", "useGravity", "velocity", "angularVelocity"})
