@@ -32,7 +32,8 @@ struct Touch {
 
 class Input {
 public:
-    // A finger goes down. A finger already down under this id moves there instead.
+    // A finger goes down. A finger still down under this id moves there instead; an id whose touch
+    // has ended or been canceled starts a new touch at the end of the list.
     void touchDown(int id, Vec2 position);
     // Unknown ids are ignored, as are moves of a finger that has already ended.
     void touchMove(int id, Vec2 position);
