@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/analytics.hpp"
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
 #include "engine/device.hpp"
@@ -117,6 +118,8 @@ public:
     Navigation& navigation() { return navigation_; }
     // Clips, sprites, materials, ... for the whole run of the world (they outlive scene loads).
     AssetTable& assets() { return assets_; }
+    // Analytics events reported by the game, in order.
+    Analytics& analytics() { return analytics_; }
 
     // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
     // the component and what failed. Returns whether f completed.
@@ -168,6 +171,7 @@ private:
     Input input_;
     Navigation navigation_{*this};
     AssetTable assets_;
+    Analytics analytics_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order; per-frame iteration
