@@ -71,7 +71,7 @@ public:
     float minGap = 2.5f;       // metres kept to the car ahead
     float lookAhead = 14;      // metres ahead in which the player is noticed
     float stopWidth = 3;       // metres: width of the corridor ahead checked for the player
-    float playerGap = 3;       // metres kept to the player
+    float playerGap = 5;       // metres from the nose to the player's position
     Handle<TrafficSystem> system;  // whose followed player this car stops for; may be empty
 
     // Puts the transform at the lane position for `distance`, facing the driving direction.
@@ -104,7 +104,8 @@ private:
 // A new car is a copy (clone.hpp) of one of `carTemplates`, chosen with the seeded sequence; a copy
 // without a TrafficCar gets one. Without any template a plain car is made: an object named
 // "TrafficCar" with a TrafficCar and a BoxCollider of 2 by `length` metres. The car starts on its
-// lane at the lane's speed limit, parented under `holder` (a root object when there is none).
+// lane at the lane's speed limit (slower when a car or the player is close ahead, so that it can
+// stop in time), parented under `holder` (a root object when there is none).
 // The random sequence starts from `seed` on the component's first frame: the same scene and seed
 // spawn the same cars in the same places.
 class TrafficSystem : public Component {

@@ -5,6 +5,7 @@
 
 #include "engine/minimap.hpp"
 #include "engine/nav_components.hpp"
+#include "engine/reflection.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 
@@ -147,6 +148,17 @@ TEST_F(MinimapViewTest, MarkersShowEnabledHighlightedItemsWithTheTargetInSlotZer
 
     off.setEnabled(true);
     EXPECT_EQ(renderer.markers().size(), 3u);
+}
+
+TEST_F(MinimapViewTest, BoundOperationsPointTheMap) {
+    registerMinimapTypes();
+    const TypeInfo* type = TypeRegistry::global().find("MinimapRenderer");
+    ASSERT_NE(type, nullptr);
+    MinimapItem& target = itemAt("target", {0, 0, 0});
+    type->findOperation("setTarget")->call(renderer, Value(Handle<Component>(&target)));
+    type->findOperation("setCamera")->call(renderer, Value(Handle<Component>(&camera)));
+    EXPECT_EQ(renderer.target().get(), &target);
+    EXPECT_EQ(renderer.camera.get(), &camera);
 }
 
 TEST_F(MinimapViewTest, RouteAndCanvasPlacement) {

@@ -216,6 +216,38 @@ TEST_F(TrafficSystemTest, CopiesTheCarTemplateUnderTheHolder) {
     EXPECT_FALSE(tmpl.activeSelf());
 }
 
+TEST_F(TrafficSystemTest, ABoundFollowCallAndATypeMadeByNameWork) {
+    SceneObject& car = world.createObject("car");
+    const TypeInfo* type = TypeRegistry::global().find("TrafficSystem");
+    ASSERT_NE(type, nullptr);
+    type->findOperation("setPlayer")->call(system, Value(car.ref()));
+    EXPECT_EQ(system.player.get(), &car);
+
+    auto made = TypeRegistry::global().find("TrafficCar")->create();
+    EXPECT_NE(dynamic_cast<TrafficCar*>(made.get()), nullptr);
+}
+
+TEST_F(TrafficSystemTest, ACarSpawnedCloseBehindAnotherStartsSlowEnoughToStop) {
+    RoadLane& lane = *system.lanes.front();  // along x; spawn spots every 10 m from x = -400
+    system.lanes = {&lane};
+    system.minSpawnDistance = 0;
+    system.spawnRadius = 21;  // from (-10, 0, 20) only the spot at x = -10 is this close
+    player.transform().setPosition({-10, 0, 20});
+    auto& blocker = world.createObject("stopped car").addComponent<TrafficCar>();
+    blocker.lane = &lane;
+    blocker.distance = 399;  // x = -1, 9 m ahead of the spot
+    blocker.acceleration = 0;
+    system.maxCars = 0;
+    world.step();  // the stopped car takes its place on the lane
+    system.maxCars = 1;
+    world.step();
+    ASSERT_EQ(system.carCount(), 1);
+    TrafficCar& spawned = *system.cars().front();
+    EXPECT_FLOAT_EQ(spawned.transform().position().x, -10);
+    // 9 m between centres less a car length leaves 2 m before the gap to keep: sqrt(2 * 8 * 2).
+    EXPECT_NEAR(spawned.speed, std::sqrt(32.0f), 0.3f);
+}
+
 std::vector<Vec3> spawnedWith(int seed) {
     World world;
     registerTrafficTypes();
