@@ -43,7 +43,14 @@ std::string fieldPathOf(const std::vector<const FieldInfo*>& fields, void* owner
 
 }  // namespace
 
-World::World(WorldOptions options) : options_(options) {}
+World::World(WorldOptions options)
+    : options_(options),
+      prefs_(PreferenceStore::open(":memory:")),
+      device_([this](std::string_view problem) { log_.error(problem); }) {}
+
+void World::openPreferences(const std::string& path) {
+    prefs_ = PreferenceStore::open(path, [this](std::string_view problem) { log_.error(problem); });
+}
 
 World::~World() {
     // Tear everything down while the services still exist; destroyed events run as on a scene load.
@@ -157,6 +164,9 @@ void World::step(float realDelta) {
         Component* c = components_[i];
         if (c->activeAndEnabled_ && c->started_) guard(c, "late per frame", [c] { c->onLateUpdate(); });
     }
+    mainThread_.drain([this](const MainThreadQueue::Step& step) {
+        guard(static_cast<const SceneObject*>(nullptr), "main-thread step", step);
+    });
     if (renderHook_) renderHook_(*this);
     input_.endFrame();
     freeDestroyed();
