@@ -1,0 +1,3 @@
+#include "gameplay/ui_manager.hpp"
+
+engine::Handle<UIManager> UIManager::instance;

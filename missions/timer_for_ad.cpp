@@ -1,0 +1,1 @@
+#include "missions/timer_for_ad.hpp"
