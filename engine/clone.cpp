@@ -81,7 +81,8 @@ private:
         case FieldKind::Enum: type.setEnum(to, type.getEnum(from)); break;
         case FieldKind::Record:
             if (const TypeInfo* record = TypeRegistry::global().find(type.record))
-                for (const FieldInfo* f : record->allFields()) copyValue(f->type, f->address(from), f->address(to), owner);
+                for (const FieldInfo* f : record->allFields())
+                    copyValue(f->type, f->address(from), f->address(to), owner);
             break;
         case FieldKind::Array: {
             const std::size_t n = type.size(from);
@@ -107,8 +108,8 @@ private:
             type.setAsset(to, world_.assets().find(type.assetKind, name));
         } else {
             type.setAsset(to, nullptr);
-            world_.log().warning("clone of " + owner.object().path() + ": " + type.assetKind + " \"" + name +
-                                 "\" of " + owner.typeName() + " is not in the asset table and is left out");
+            world_.log().warning("clone of " + owner.object().path() + ": " + type.assetKind + " \"" + name + "\" of " +
+                                 owner.typeName() + " is not in the asset table and is left out");
         }
     }
 

@@ -94,7 +94,8 @@ void MinimapRoute::onLateUpdate() {
     const SceneObject* start = startPoint.get();
     const SceneObject* end = destinationPoint.get();
     const bool endsChanged = !(startPoint == plannedStart_) || !(destinationPoint == plannedDestination_);
-    if (endsChanged || !start || !end || groundDistance(start->transform().position(), plannedFrom_) >= replanDistance ||
+    if (endsChanged || !start || !end ||
+        groundDistance(start->transform().position(), plannedFrom_) >= replanDistance ||
         groundDistance(end->transform().position(), plannedTo_) >= replanDistance)
         replan();
     else

@@ -23,10 +23,10 @@ namespace engine {
 
 class MinimapCamera : public Component {
 public:
-    ObjectRef target;            // followed transform; empty: the camera's own object
-    float height = 100;          // metres above the followed transform
-    float viewRadius = 60;       // metres from the centre to the edge at zoom 1
-    float zoom = 1;              // above 1 shows less ground, larger
+    ObjectRef target;       // followed transform; empty: the camera's own object
+    float height = 100;     // metres above the followed transform
+    float viewRadius = 60;  // metres from the centre to the edge at zoom 1
+    float zoom = 1;         // above 1 shows less ground, larger
     float minZoom = 0.5f, maxZoom = 4;
     bool rotateWithTarget = false;
 
@@ -50,9 +50,9 @@ class MinimapItem : public Component {
 public:
     std::shared_ptr<Sprite> icon;
     Color color;
-    float size = 32;               // icon size in canvas units
-    bool rotateWithObject = false; // an arrow turns with its object's heading
-    bool clampToEdge = false;      // out of view: kept on the map's edge instead of hidden
+    float size = 32;                // icon size in canvas units
+    bool rotateWithObject = false;  // an arrow turns with its object's heading
+    bool clampToEdge = false;       // out of view: kept on the map's edge instead of hidden
 };
 
 // The route between two transforms, for the map. Its corners come from the world's navigation mesh
@@ -89,9 +89,9 @@ private:
 struct MinimapMarker {
     Handle<MinimapItem> item;
     Vec2 position;
-    float rotation = 0;    // degrees clockwise on the map (for items that turn with their object)
-    bool onEdge = false;   // out of view and clamped onto the edge
-    bool isTarget = false; // the item of slot 0
+    float rotation = 0;     // degrees clockwise on the map (for items that turn with their object)
+    bool onEdge = false;    // out of view and clamped onto the edge
+    bool isTarget = false;  // the item of slot 0
 };
 
 // The minimap element of the HUD (with a UIRect on its object to place it). `items` are the

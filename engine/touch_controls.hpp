@@ -27,9 +27,9 @@ namespace engine {
 // "d"/"right" and "a"/"left" for x, a diagonal scaled back to length 1.
 class TouchJoystick : public Component {
 public:
-    float radius = 0;        // canvas units for a full push; 0: half the rectangle's shorter side
-    float deadZone = 0.1f;   // share of the radius, 0..1
-    bool floating = false;   // the centre is where the finger went down
+    float radius = 0;       // canvas units for a full push; 0: half the rectangle's shorter side
+    float deadZone = 0.1f;  // share of the radius, 0..1
+    bool floating = false;  // the centre is where the finger went down
     bool useKeyboard = true;
 
     Vec2 value() const { return value_; }

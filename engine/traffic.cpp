@@ -250,7 +250,8 @@ void TrafficSystem::spawn(const Spot& spot) {
     car->lane = spot.lane;
     car->distance = spot.distance;
     car->system = this;
-    car->speed = std::min(std::max(0.0f, spot.lane->speedLimit), std::sqrt(2 * car->braking * std::max(0.0f, car->clearance())));
+    car->speed =
+        std::min(std::max(0.0f, spot.lane->speedLimit), std::sqrt(2 * car->braking * std::max(0.0f, car->clearance())));
     car->placeOnLane();
     made->setActive(true);
     cars_.emplace_back(car);

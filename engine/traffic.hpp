@@ -27,9 +27,9 @@ class TrafficSystem;
 class RoadLane : public Component {
 public:
     std::vector<Vec3> points;
-    int direction = 1;        // 1: cars drive from the first point to the last; -1: the other way
-    float speedLimit = 10;    // metres per second
-    bool loop = false;        // the lane closes back on its start (a ring road); else cars leave at its end
+    int direction = 1;      // 1: cars drive from the first point to the last; -1: the other way
+    float speedLimit = 10;  // metres per second
+    bool loop = false;      // the lane closes back on its start (a ring road); else cars leave at its end
 
     // Length in world space along the driving order (including the closing segment of a loop).
     float length() const;
@@ -63,15 +63,15 @@ private:
 class TrafficCar : public Component {
 public:
     Handle<RoadLane> lane;
-    float distance = 0;        // metres along the lane
-    float speed = 0;           // metres per second, now
-    float acceleration = 3;    // metres per second squared
-    float braking = 8;         // metres per second squared
-    float length = 4.5f;       // metres, bumper to bumper
-    float minGap = 2.5f;       // metres kept to the car ahead
-    float lookAhead = 14;      // metres ahead in which the player is noticed
-    float stopWidth = 3;       // metres: width of the corridor ahead checked for the player
-    float playerGap = 5;       // metres from the nose to the player's position
+    float distance = 0;            // metres along the lane
+    float speed = 0;               // metres per second, now
+    float acceleration = 3;        // metres per second squared
+    float braking = 8;             // metres per second squared
+    float length = 4.5f;           // metres, bumper to bumper
+    float minGap = 2.5f;           // metres kept to the car ahead
+    float lookAhead = 14;          // metres ahead in which the player is noticed
+    float stopWidth = 3;           // metres: width of the corridor ahead checked for the player
+    float playerGap = 5;           // metres from the nose to the player's position
     Handle<TrafficSystem> system;  // whose followed player this car stops for; may be empty
 
     // Puts the transform at the lane position for `distance`, facing the driving direction.
@@ -110,16 +110,16 @@ private:
 // spawn the same cars in the same places.
 class TrafficSystem : public Component {
 public:
-    ObjectRef player;                 // the followed transform
-    ObjectRef holder;                 // parent of the generated cars
+    ObjectRef player;  // the followed transform
+    ObjectRef holder;  // parent of the generated cars
     std::vector<ObjectRef> carTemplates;
     std::vector<Handle<RoadLane>> lanes;
     int maxCars = 20;
     float spawnRadius = 120;
     float minSpawnDistance = 40;
     float despawnRadius = 160;
-    float spawnSpacing = 10;          // metres between spawn spots along a lane
-    float spawnClearance = 8;         // metres kept free around a spawn spot
+    float spawnSpacing = 10;   // metres between spawn spots along a lane
+    float spawnClearance = 8;  // metres kept free around a spawn spot
     int seed = 1;
 
     // Follows another transform from now on (the on-foot character, the car being driven).

@@ -1,8 +1,9 @@
 // Copying object subtrees: structure, field values, redirected references, shared assets, events.
+#include "engine/clone.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/binding.hpp"
-#include "engine/clone.hpp"
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
 

@@ -1,9 +1,10 @@
 // The minimap: route ends and corners, the camera's view, the renderer's markers.
+#include "engine/minimap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/minimap.hpp"
 #include "engine/nav_components.hpp"
 #include "engine/reflection.hpp"
 #include "engine/ui.hpp"
@@ -40,7 +41,7 @@ TEST_F(MinimapRouteTest, WithoutAMeshTheRouteIsTheStraightLineAndItsEndsFollowTh
     EXPECT_EQ(route.corners(), (std::vector<Vec3>{{-10, 0, 0}, {10, 0, 0}}));
 
     start.transform().setPosition({-10, 0, 0.5f});  // less than the replanning distance
-    goal.transform().setPosition({30, 0, 4});        // more
+    goal.transform().setPosition({30, 0, 4});       // more
     world.step();
     EXPECT_EQ(route.corners(), (std::vector<Vec3>{{-10, 0, 0.5f}, {30, 0, 4}}));
 
@@ -68,8 +69,8 @@ TEST_F(MinimapRouteTest, OnAMeshTheRouteGoesRoundAWallBetweenTheExactEnds) {
     ASSERT_GT(corners.size(), 2u);
     EXPECT_EQ(corners.front(), (Vec3{-10, 0, 0}));
     EXPECT_EQ(corners.back(), (Vec3{10, 0, 0}));
-    const bool roundTheWall = std::any_of(corners.begin() + 1, corners.end() - 1,
-                                          [](const Vec3& c) { return std::abs(c.z) >= 15; });
+    const bool roundTheWall =
+        std::any_of(corners.begin() + 1, corners.end() - 1, [](const Vec3& c) { return std::abs(c.z) >= 15; });
     EXPECT_TRUE(roundTheWall);
 
     // A goal walled off on a floor of its own: the straight line stands in.
@@ -81,7 +82,9 @@ TEST_F(MinimapRouteTest, OnAMeshTheRouteGoesRoundAWallBetweenTheExactEnds) {
 
 class MinimapViewTest : public ::testing::Test {
 protected:
-    MinimapItem& itemAt(const char* name, Vec3 position) { return objectAt(world, name, position).addComponent<MinimapItem>(); }
+    MinimapItem& itemAt(const char* name, Vec3 position) {
+        return objectAt(world, name, position).addComponent<MinimapItem>();
+    }
     World world;
     SceneObject& player = objectAt(world, "player", {100, 0, 50});
     MinimapCamera& camera = world.createObject("minimap camera").addComponent<MinimapCamera>();

@@ -1,9 +1,10 @@
 // The on-screen joystick and the camera swipe pad, driven by simulated touches and keys.
+#include "engine/touch_controls.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/touch_controls.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 
@@ -52,12 +53,12 @@ TEST_F(TouchControlsTest, FingerOffsetGivesAValueWithDeadZoneAndUnitCircleClamp)
         Vec2 value;
         Vec2 knob;
     } cases[] = {
-        {{200, 200}, {0, 0}, {0, 0}},                // at the centre
-        {{205, 200}, {0, 0}, {5, 0}},                // inside the dead zone
-        {{200, 150}, {0, -0.4f / 0.9f}, {0, -50}},   // half a push: rescaled past the dead zone
-        {{300, 200}, {1, 0}, {100, 0}},              // full push
-        {{500, 200}, {1, 0}, {100, 0}},              // beyond the panel: clamped, still held
-        {{300, 300}, {d, d}, {100 * d, 100 * d}},    // diagonal corner: on the unit circle
+        {{200, 200}, {0, 0}, {0, 0}},               // at the centre
+        {{205, 200}, {0, 0}, {5, 0}},               // inside the dead zone
+        {{200, 150}, {0, -0.4f / 0.9f}, {0, -50}},  // half a push: rescaled past the dead zone
+        {{300, 200}, {1, 0}, {100, 0}},             // full push
+        {{500, 200}, {1, 0}, {100, 0}},             // beyond the panel: clamped, still held
+        {{300, 300}, {d, d}, {100 * d, 100 * d}},   // diagonal corner: on the unit circle
     };
     int finger = 0;
     for (const Case& c : cases) {

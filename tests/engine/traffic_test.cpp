@@ -1,12 +1,13 @@
 // Road traffic: lanes, cars that keep their distance and stop for the player, and the system that
 // keeps cars around the followed transform.
+#include "engine/traffic.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/physics.hpp"
 #include "engine/reflection.hpp"
-#include "engine/traffic.hpp"
 #include "engine/world.hpp"
 
 namespace {
