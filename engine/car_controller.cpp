@@ -7,6 +7,7 @@
 #include "engine/errors.hpp"
 #include "engine/physics.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/solid_collider.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -140,12 +141,6 @@ void CarController::shiftAutomatically() {
     else if (currentGear < 0 && gas && !brake) changeGear(0);
 }
 
-Collider* CarController::solidCollider() const {
-    for (Collider* c : object().getComponentsInChildren<Collider>())
-        if (!c->isTrigger && c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 void CarController::integrate(float dt) {
     const Handling handling = handlingOf(preset_);
     const float direction = currentGear < 0 ? -1.0f : 1.0f;
@@ -181,7 +176,7 @@ void CarController::integrate(float dt) {
     t.setRotation(Quat::angleAxis(turnRate * dt, {0, 1, 0}) * t.rotation());
     const Vec3 motion = velocity() * dt;
     Vec3 next = t.position() + motion;
-    if (const Collider* collider = solidCollider()) {
+    if (const Collider* collider = solidCollider(object())) {
         if (const auto corrected = world().physics().pushOut(*collider, next)) {
             const Vec3 push{corrected->x - next.x, 0, corrected->z - next.z};
             const float into = -dot(push.normalized(), motion.normalized());  // 1 head-on, 0 grazing

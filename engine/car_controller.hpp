@@ -49,7 +49,6 @@
 
 namespace engine {
 
-class Collider;
 class RigidBody;
 
 enum class DriveType { FrontWheels, RearWheels, AllWheels };
@@ -144,7 +143,6 @@ private:
     void selectGear(int gear);
     void shiftAutomatically();
     void integrate(float dt);
-    Collider* solidCollider() const;
     float topSpeedOf(int gear) const;
 
     bool changingGear_ = false;
