@@ -1,0 +1,4 @@
+#include "gameplay/game_play_handler.hpp"
+
+engine::Handle<GamePlayHandler> GamePlayHandler::instance;
+std::mutex GamePlayHandler::padlock;
