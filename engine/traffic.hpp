@@ -1,13 +1,14 @@
 #pragma once
 // Road traffic: cars generated on road lanes around the player, driven along the lanes, removed
-// when they fall far behind.
+// when they are left far away.
 //
 //   RoadLane       a lane's centre line (a polyline), its driving direction and speed limit
 //   TrafficCar     drives one lane: lane speed, a gap to the car ahead, a stop for the player
 //   TrafficSystem  keeps up to `maxCars` cars alive around the followed player transform
 //
-// Distances and speeds are metres and metres per second on the ground plane (x, z); heights are
-// ignored when measuring. Cars move on game time, so traffic freezes while the time scale is 0.
+// Distances are metres, speeds metres per second. Positions along a lane follow its points (slopes
+// included); distances to the player and between spawn spots and cars are measured on the ground
+// plane (x, z), heights ignored. Cars move on game time, so traffic freezes while the time scale is 0.
 #include <cstdint>
 #include <random>
 #include <vector>
