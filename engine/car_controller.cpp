@@ -101,9 +101,7 @@ void CarController::fuelStop() {
     useFuelConsumption = false;
 }
 
-void CarController::clearInputs() {
-    throttleInput = brakeInput = steerInput = handbrakeInput = 0;
-}
+void CarController::clearInputs() { throttleInput = brakeInput = steerInput = handbrakeInput = 0; }
 
 void CarController::onDisabled() {
     // A routine stops with its object: a gear change cut short by switching the car off completes now.
@@ -137,8 +135,10 @@ void CarController::shiftAutomatically() {
     }
     if (semiAutomaticGear || std::abs(speed) >= kStandstill) return;
     const bool gas = throttleInput > kPedalPressed, brake = brakeInput > kPedalPressed;
-    if (currentGear >= 0 && brake && !gas) changeGear(-1);
-    else if (currentGear < 0 && gas && !brake) changeGear(0);
+    if (currentGear >= 0 && brake && !gas)
+        changeGear(-1);
+    else if (currentGear < 0 && gas && !brake)
+        changeGear(0);
 }
 
 void CarController::integrate(float dt) {

@@ -70,26 +70,26 @@ FuelStep consumeFuel(float tank, float capacity, float rpm, float rate, float st
 class CarController : public Component {
 public:
     // Performance.
-    float maxSpeed = 150;               // km/h forwards
-    float maxReverseSpeed = 40;         // km/h backwards
-    float acceleration = 20;            // km/h per second at full throttle from a standstill
-    float brakeDeceleration = 60;       // km/h per second at full brake
-    float handbrakeDeceleration = 40;   // km/h per second at full hand brake
-    float rollingDrag = 5;              // km/h per second without drive
-    float maxSteerAngle = 35;           // degrees at a standstill
-    float steerSpeed = 150;             // degrees per second the steering angle turns
-    float wheelBase = 2.6f;             // metres
+    float maxSpeed = 150;              // km/h forwards
+    float maxReverseSpeed = 40;        // km/h backwards
+    float acceleration = 20;           // km/h per second at full throttle from a standstill
+    float brakeDeceleration = 60;      // km/h per second at full brake
+    float handbrakeDeceleration = 40;  // km/h per second at full hand brake
+    float rollingDrag = 5;             // km/h per second without drive
+    float maxSteerAngle = 35;          // degrees at a standstill
+    float steerSpeed = 150;            // degrees per second the steering angle turns
+    float wheelBase = 2.6f;            // metres
     // Front wheels: a tenth less turn rate; rear wheels: the hand brake swings the tail (up to half as
     // much turn rate again); all wheels: a sixth more acceleration.
     DriveType driveType = DriveType::RearWheels;
 
     // Gearbox and engine.
     bool semiAutomaticGear = false;
-    int gearCount = 5;                  // forward gears
-    float gearShiftingDelay = 0.3f;     // seconds without drive while a gear change runs
-    int currentGear = 0;                // -1 reverse, 0 .. gearCount-1 forward
+    int gearCount = 5;               // forward gears
+    float gearShiftingDelay = 0.3f;  // seconds without drive while a gear change runs
+    int currentGear = 0;             // -1 reverse, 0 .. gearCount-1 forward
     bool neutralGear = false;
-    float minEngineRpm = 800;           // idle
+    float minEngineRpm = 800;  // idle
     float maxEngineRpm = 7000;
     bool engineRunning = true;
 
@@ -106,14 +106,14 @@ public:
 
     // Control and state.
     bool canControl = true;
-    float speed = 0;                    // km/h along the car's forward axis; may be set (e.g. to 0)
-    float steerAngle = 0;               // degrees, positive to the right
+    float speed = 0;       // km/h along the car's forward axis; may be set (e.g. to 0)
+    float steerAngle = 0;  // degrees, positive to the right
 
     // Inputs, fed every frame by the dashboard inputs (or by code).
-    float throttleInput = 0;            // 0..1
-    float brakeInput = 0;               // 0..1
-    float steerInput = 0;               // -1..1
-    float handbrakeInput = 0;           // 0..1
+    float throttleInput = 0;   // 0..1
+    float brakeInput = 0;      // 0..1
+    float steerInput = 0;      // -1..1
+    float handbrakeInput = 0;  // 0..1
 
     // The RigidBody on the car's object; a scene-data error when there is none.
     RigidBody& rigidBody() const;

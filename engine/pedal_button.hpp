@@ -33,10 +33,10 @@ public:
     bool held = false;
     bool pressFeedback = true;
     bool slowStart = false;
-    std::string key;          // empty: the kind's key
-    float sensitivity = 4;    // input per second while held
-    float gravity = 6;        // input per second after release
-    float input = 0;          // 0..1, now
+    std::string key;        // empty: the kind's key
+    float sensitivity = 4;  // input per second while held
+    float gravity = 6;      // input per second after release
+    float input = 0;        // 0..1, now
 
     // Whether the press counted.
     bool press();

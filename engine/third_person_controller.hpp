@@ -44,14 +44,14 @@ enum class CharacterState { OnFoot, GettingIn, InVehicle, GettingOut };
 
 class ThirdPersonController : public Component {
 public:
-    float moveSpeed = 3;      // metres per second at full input
-    float turnSpeed = 540;    // degrees per second
-    float getInTime = 1;      // seconds
-    float getOutTime = 0.6f;  // seconds
-    float jumpOutSpeed = 10;  // km/h of the car above which the character jumps out
-    float jumpOutTime = 1.2f; // seconds
-    Vec3 moveInput{};         // world ground-plane vector, length up to 1
-    float seatBlend = 0;      // 0 standing .. 1 seated (runtime; the front-end poses the figure by it)
+    float moveSpeed = 3;       // metres per second at full input
+    float turnSpeed = 540;     // degrees per second
+    float getInTime = 1;       // seconds
+    float getOutTime = 0.6f;   // seconds
+    float jumpOutSpeed = 10;   // km/h of the car above which the character jumps out
+    float jumpOutTime = 1.2f;  // seconds
+    Vec3 moveInput{};          // world ground-plane vector, length up to 1
+    float seatBlend = 0;       // 0 standing .. 1 seated (runtime; the front-end poses the figure by it)
 
     CharacterState state() const { return state_; }
     // Whether the character walked in the last frame.

@@ -17,7 +17,7 @@ class ThirdPersonInput : public Component {
 public:
     Handle<ThirdPersonController> controller;  // empty: the one on this object
     Handle<TouchJoystick> joystick;
-    ObjectRef cameraObject;                    // optional
+    ObjectRef cameraObject;  // optional
 
     // The controller this input drives, or nullptr.
     ThirdPersonController* target() const;

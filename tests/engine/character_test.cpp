@@ -1,10 +1,11 @@
 // The character kit: walking, its input, the get-in and get-out moves and the on-foot camera.
+#include "engine/character.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/animation.hpp"
-#include "engine/character.hpp"
 #include "engine/physics.hpp"
 #include "engine/reflection.hpp"
 #include "engine/ui.hpp"
@@ -179,9 +180,9 @@ TEST_F(CharacterTest, GetOutWalksOrJumpsByTheCarSpeedThenHandsTheCharacterBack) 
         const char* trigger;
         float seconds;
     };
-    for (const Case c : {Case{0, VehicleSide::Left, "GetOutLeft", 0.6f}, Case{10, VehicleSide::Right, "GetOutRight", 0.6f},
-                         Case{30, VehicleSide::Left, "JumpOutLeft", 1.2f},
-                         Case{-25, VehicleSide::Right, "JumpOutRight", 1.2f}}) {
+    for (const Case c :
+         {Case{0, VehicleSide::Left, "GetOutLeft", 0.6f}, Case{10, VehicleSide::Right, "GetOutRight", 0.6f},
+          Case{30, VehicleSide::Left, "JumpOutLeft", 1.2f}, Case{-25, VehicleSide::Right, "JumpOutRight", 1.2f}}) {
         SCOPED_TRACE(c.trigger);
         input->setEnabled(false);
         controller->setEnabled(false);

@@ -1,4 +1,6 @@
 // The vehicle kit: fuel rule, driving, gears, collision, pedals, dashboard and chase camera.
+#include "engine/vehicle.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/physics.hpp"
 #include "engine/reflection.hpp"
 #include "engine/ui.hpp"
-#include "engine/vehicle.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -62,17 +63,17 @@ TEST(FuelRule, EachStepBurnsRpmOver10000TimesRateTimesStepAndSwitchesOffAtTheRes
         int steps;           // steps run while consumption stays on
         float expectedTank;  // after them
         bool stillOn;
-        int stepsRun;        // steps that actually burnt fuel (consumption off stops the burning)
+        int stepsRun;  // steps that actually burnt fuel (consumption off stops the burning)
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 5000, 0.1f, 0.25f, 8, 0.9f, true, 8},       // 0.0125 per step
-        {1.0f, 1.0f, 10000, 1.0f, 0.125f, 5, 0.375f, true, 5},    // 0.125 per step
-        {1.0f, 1.0f, 10000, 1.0f, 0.125f, 20, 0.0f, false, 8},    // empty after 8: off at 0
+        {1.0f, 1.0f, 5000, 0.1f, 0.25f, 8, 0.9f, true, 8},           // 0.0125 per step
+        {1.0f, 1.0f, 10000, 1.0f, 0.125f, 5, 0.375f, true, 5},       // 0.125 per step
+        {1.0f, 1.0f, 10000, 1.0f, 0.125f, 20, 0.0f, false, 8},       // empty after 8: off at 0
         {0.5625f, 1.0f, 10000, 1.0f, 0.25f, 20, 0.0625f, false, 2},  // 0.3125, then below the reserve: off
-        {0.3f, 1.0f, 10000, 1.0f, 1.0f, 5, 0.0f, false, 1},       // never below 0
-        {0.9f, 1.0f, 5000, -1.0f, 1.0f, 3, 1.0f, true, 3},        // never above the capacity
-        {0.5f, 1.0f, 0, 1.0f, 1.0f, 10, 0.5f, true, 10},          // engine off: nothing burnt
-        {0.1f, 1.0f, 0, 1.0f, 1.0f, 10, 0.1f, false, 1},          // at the reserve: off on the first step
+        {0.3f, 1.0f, 10000, 1.0f, 1.0f, 5, 0.0f, false, 1},          // never below 0
+        {0.9f, 1.0f, 5000, -1.0f, 1.0f, 3, 1.0f, true, 3},           // never above the capacity
+        {0.5f, 1.0f, 0, 1.0f, 1.0f, 10, 0.5f, true, 10},             // engine off: nothing burnt
+        {0.1f, 1.0f, 0, 1.0f, 1.0f, 10, 0.1f, false, 1},             // at the reserve: off on the first step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tank " + std::to_string(c.tank) + " rpm " + std::to_string(c.rpm) + " steps " +
