@@ -33,6 +33,7 @@
 #include "engine/nav_service.hpp"
 #include "engine/physics.hpp"
 #include "engine/preference_store.hpp"
+#include "engine/random.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/scenes.hpp"
@@ -120,6 +121,8 @@ public:
     AssetTable& assets() { return assets_; }
     // Analytics events reported by the game, in order.
     Analytics& analytics() { return analytics_; }
+    // The random sequence every random choice of the game draws from (seeded by the app).
+    Random& random() { return random_; }
 
     // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
     // the component and what failed. Returns whether f completed.
@@ -172,6 +175,7 @@ private:
     Navigation navigation_{*this};
     AssetTable assets_;
     Analytics analytics_;
+    Random random_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order; per-frame iteration
