@@ -40,6 +40,11 @@
 // capacity and the tank to 1 and switches consumption off. Fuel is used even while the car is held
 // (no control, kinematic) as long as the engine runs.
 //
+// Handling presets. Arcade: the car's own acceleration and braking, 35% of the largest steering
+// angle left at top speed, turns of up to 90 degrees per second. Simulator: three quarters of the
+// acceleration, 85% of the braking, 20% of the steering angle at top speed, up to 60 degrees per
+// second.
+//
 // Class-wide state of the kit: the handling preset that every car drives with (Arcade, the "fun"
 // one, by default) and the active player vehicle (a handle: empty once that car is destroyed) that
 // the pedals, the dashboard and the slow-start rule read.
