@@ -146,7 +146,6 @@ public:
 private:
     void LevelStartFade(engine::ObjectRef hideWhenShown);
     engine::Routine FadeEffect(float duration);
-    engine::Routine CutCameMidLevelEffect();
     engine::Routine ShowObjectiveText();
     engine::Routine PlayEffect(std::shared_ptr<engine::AudioClip> clip, float DelayTime);
     engine::Routine RaiseVolume(float ceiling, float perSecond);
