@@ -263,6 +263,19 @@ public:
                                          float End_DirtIntensity, float _Speed);
     void InstantDustApply(MaterialPtr Effectmaterial, float End_RustIntensity, float End_DirtIntensity);
     void RemoveOnMaterialDust(MaterialPtr Effectmaterial, float Start_RustIntensity, float StartDirtIntensity);
+
+private:
+    // The player car PlayerCar[CurrentCarIndex], which the dashboard buttons act on.
+    engine::CarController& dashboardCar();
+    // Control modes 1 and 2: the car becomes the controlled vehicle, the minimap, marker, target,
+    // HUD and traffic follow it; with `withDriver` the rig's driver figure shows 3 s later.
+    void driveVehicle(engine::Handle<engine::CarController> car, int mode, bool withDriver);
+    // The rig's driver figure (if the car has a rig with one) shows 3 s from now.
+    void showDriverLater(const engine::CarController& car);
+    // The build-up and the fade of one part, with its entry of CarList[CurrentCarIndex].dustEffect.
+    void startBuildUp(MaterialPtr material, int part);
+    void startFade(MaterialPtr material, int part);
+    const DustEffect& dustEntry(int part);
 };
 
 // Registers GamePlayHandler with its scene fields and bindable operations.
