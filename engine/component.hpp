@@ -22,6 +22,7 @@
 //                     object is deactivated or the component destroyed.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
@@ -33,6 +34,14 @@ class SceneObject;
 class Transform;
 class TypeInfo;
 class World;
+class Component;
+
+// Whether T overrides a per-frame event: false only where T surely inherits Component's empty one.
+template <class T>
+constexpr bool overridesUpdate = !requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; };
+template <class T>
+constexpr bool overridesLateUpdate =
+    !requires { requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>; };
 
 class Component {
 public:
@@ -76,6 +85,15 @@ public:
     virtual void onAppPause(bool) {}
     virtual void onDestroyed() {}
 
+    // Records which per-frame events the component's type T overrides, so frames skip the empty
+    // defaults. SceneObject::addComponent<T> and the type registry's factory call it; a component
+    // made any other way gets every per-frame call.
+    template <class T>
+    void notePerFrameEvents() {
+        hasUpdate_ = overridesUpdate<T>;
+        hasLateUpdate_ = overridesLateUpdate<T>;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -91,6 +109,8 @@ private:
     bool activeAndEnabled_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -273,7 +273,11 @@ template <class T>
 TypeBuilder<T> registerComponent(std::string name) {
     TypeInfo& info = TypeRegistry::global().add(std::move(name), typeid(T));
     info.isComponent = true;
-    info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.create = [] {
+        auto c = std::make_unique<T>();
+        c->template notePerFrameEvents<T>();
+        return std::unique_ptr<Component>(std::move(c));
+    };
     info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     return TypeBuilder<T>(info);
 }

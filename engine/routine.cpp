@@ -119,12 +119,13 @@ void Routines::runDue() {
 
     decltype(untilWaits_) waits;
     waits.swap(untilWaits_);
-    for (auto& [id, frame, condition] : waits) {
+    for (auto& wait : waits) {
+        auto& [id, frame, condition] = wait;
         if (!live_.count(id)) continue;
         bool ready = false;
         if (frame < t.frameCount) {
             const Record& record = live_.at(id);
-            world_.guard(record.owner, "routine condition", [&] { ready = condition(); });
+            world_.guard(record.owner, "routine condition", [&wait, &ready] { ready = std::get<2>(wait)(); });
         }
         if (ready)
             resume(id);

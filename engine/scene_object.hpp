@@ -59,6 +59,7 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& c = *owned;
+        c.template notePerFrameEvents<T>();
         attach(std::move(owned));
         return c;
     }

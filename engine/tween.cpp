@@ -116,7 +116,10 @@ void Tweens::update() {
             if (tw.delay > 0) continue;
         }
         tw.elapsed += dt;
-        const float progress = tw.duration <= 0 ? 1.0f : std::min(tw.elapsed / tw.duration, 1.0f);
+        // Within a ten-thousandth of a second of the end counts as the end, so summed float frame
+        // steps finish a 1 s tween on its 60th frame.
+        const bool finished = tw.elapsed + 1e-4f >= tw.duration;
+        const float progress = finished ? 1.0f : tw.elapsed / tw.duration;
         const float eased = progress >= 1.0f ? 1.0f : applyEase(tw.ease, progress);
         if (!world_.guard(target, "tween", [&] { tw.apply(eased); })) {
             live_.erase(id);

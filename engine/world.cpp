@@ -69,7 +69,11 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return object;
 }
 
-void World::registerComponent(Component& component) { components_.push_back(&component); }
+void World::registerComponent(Component& component) {
+    components_.push_back(&component);
+    if (component.hasUpdate_) updaters_.push_back(&component);
+    if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
+}
 
 void World::teardown(Component& c) {
     routines_.stopAll(c);
@@ -152,16 +156,19 @@ void World::step(float realDelta) {
     applyPendingLoad();
     runFirstFrames();
     physics_.step();
-    const std::size_t count = components_.size();  // components added this frame wait for the next
+    // Components added during this frame wait for the next. Only types that override an event are
+    // visited for it: a pass over every component costs a cache miss each, even with nothing to call.
+    const std::size_t count = updaters_.size();
+    const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->activeAndEnabled_ && c->started_) guard(c, "per frame", [c] { c->onUpdate(); });
     }
     timedCalls_.runDue();
     routines_.runDue();
     tweens_.update();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = lateUpdaters_[i];
         if (c->activeAndEnabled_ && c->started_) guard(c, "late per frame", [c] { c->onLateUpdate(); });
     }
     mainThread_.drain([this](const MainThreadQueue::Step& step) {
@@ -260,7 +267,10 @@ void World::setAppPaused(bool paused) {
 void World::freeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    const auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
     for (const auto& o : objects_)
         if (!o->destroyed_) o->removeDestroyedComponents();
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });

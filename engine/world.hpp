@@ -178,7 +178,8 @@ private:
     Random random_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-    std::vector<Component*> components_;                 // creation order; per-frame iteration
+    std::vector<Component*> components_;                 // creation order
+    std::vector<Component*> updaters_, lateUpdaters_;    // those with per-frame events, creation order
     std::vector<HandleId> firstFrameQueue_;
     std::unordered_map<std::string, ObjectRef> ids_;
     bool anyDestroyed_ = false;
