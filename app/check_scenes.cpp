@@ -1,0 +1,35 @@
+#include "app/check_scenes.hpp"
+
+#include <ostream>
+
+#include "engine/scene_list.hpp"
+#include "engine/scene_loader.hpp"
+#include "engine/scene_values.hpp"
+
+namespace app {
+
+int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, std::ostream& out) {
+    const std::filesystem::path list = dir / "scenes.json";
+    if (!std::filesystem::is_regular_file(list)) {
+        out << list.string() << ": no scene list here\n";
+        return 2;
+    }
+    std::vector<engine::SceneListEntry> scenes;
+    try {
+        scenes = engine::readSceneList(list);
+    } catch (const engine::SceneFileError& e) {
+        for (const std::string& line : e.problems()) out << line << "\n";
+        out << "check-scenes: the scene list has " << e.problems().size() << " problem(s)\n";
+        return 1;
+    }
+    std::size_t problems = 0;
+    for (const engine::SceneListEntry& s : scenes) {
+        const auto lines = engine::checkSceneFile(s.file, assets);
+        for (const std::string& line : lines) out << line << "\n";
+        problems += lines.size();
+    }
+    out << "check-scenes: " << scenes.size() << " scene(s), " << problems << " problem(s)\n";
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/check_scenes.hpp"
+#include "app/game_world.hpp"
+#include "app/play.hpp"
+#include "app/scenario/runner.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/world.hpp"
+
+namespace app {
+namespace {
+
+constexpr double kDefaultPlaySeconds = 60;
+
+const char* const kUsage = R"(usage: citydrive [COMMAND] [OPTIONS]
+
+commands:
+  play                  play the game (the default; headless for now: loads scene 0 and runs
+                        frames, printing its progress)
+  scenario FILE...      run scenario files headless and print their output (docs/scenarios.md)
+  check-scenes [DIR]    check every scene file named by DIR/scenes.json (default: the game's
+                        content/scenes) and report each problem
+
+options:
+  --prefs FILE          the preference store (play default: the user's data folder,
+                        e.g. ~/.local/share/citydrive/prefs.sqlite3; scenario default: in memory)
+  --step SECONDS        the frame step of headless runs (default 1/60)
+  --seed N              the seed of the game's random sequence (default 1)
+  --content DIR         the content folder with scenes/ (default: the one the game was built from)
+  --seconds S           how long play runs headless, in seconds (default 60)
+  --help                show this text
+  --version             show the version
+
+exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem
+)";
+
+struct Options {
+    std::string command = "play";
+    std::vector<std::string> positional;
+    std::optional<std::string> prefs;
+    float step = 1.0f / 60.0f;
+    std::uint64_t seed = 1;
+    std::filesystem::path content = defaultContentDir();
+    double seconds = kDefaultPlaySeconds;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError {
+    std::string what;
+};
+
+double positiveNumber(const std::string& option, const std::string& text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || !std::isfinite(value))
+        throw UsageError{option + " needs a positive number, not \"" + text + "\""};
+    return value;
+}
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    bool commandSeen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--prefs") {
+            o.prefs = value();
+        } else if (a == "--step") {
+            const double step = positiveNumber(a, value());
+            if (step > 1) throw UsageError{"--step is at most 1 second"};
+            o.step = static_cast<float>(step);
+        } else if (a == "--seed") {
+            const std::string& text = value();
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.seed);
+            if (ec != std::errc() || end != text.data() + text.size())
+                throw UsageError{"--seed needs a whole number >= 0, not \"" + text + "\""};
+        } else if (a == "--content") {
+            o.content = value();
+        } else if (a == "--seconds") {
+            o.seconds = positiveNumber(a, value());
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes")) {
+            o.command = a;
+            commandSeen = true;
+        } else if (!commandSeen) {
+            throw UsageError{"unknown command \"" + a + "\""};
+        } else {
+            o.positional.push_back(a);
+        }
+    }
+    if (o.command == "play" && !o.positional.empty()) throw UsageError{"play takes no file or folder"};
+    if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
+    if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
+    return o;
+}
+
+WorldSettings settingsFor(const Options& o, std::string prefs) {
+    WorldSettings s;
+    s.scenesDir = o.content / "scenes";
+    s.prefsPath = std::move(prefs);
+    s.step = o.step;
+    s.seed = o.seed;
+    return s;
+}
+
+int play(const Options& o, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<engine::World> world;
+    try {
+        world = makeGameWorld(settingsFor(o, o.prefs.value_or(engine::defaultPreferenceStorePath().string())));
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    world->log().addSink(std::make_shared<engine::TerminalSink>());
+    out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
+    return playHeadless(*world, o.seconds, out);
+}
+
+int scenario(const Options& o, std::ostream& out) {
+    const WorldSettings settings = settingsFor(o, o.prefs.value_or(":memory:"));
+    ScenarioRunner runner([settings] { return makeGameWorld(settings); }, out);
+    for (const std::string& file : o.positional) runner.runFile(file);
+    runner.printSummary();
+    return runner.exitCode();
+}
+
+int checkScenesCommand(const Options& o, std::ostream& out) {
+    WorldSettings settings;
+    settings.step = o.step;
+    const auto world = makeGameWorld(settings);
+    const std::filesystem::path dir = o.positional.empty() ? o.content / "scenes" : std::filesystem::path(o.positional[0]);
+    return checkScenes(dir, world->assets(), out);
+}
+
+}  // namespace
+
+int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        o = parse(args);
+    } catch (const UsageError& e) {
+        err << "citydrive: " << e.what << "\nTry 'citydrive --help'.\n";
+        return 2;
+    }
+    if (o.help) {
+        out << kUsage;
+        return 0;
+    }
+    if (o.version) {
+        out << "citydrive " << CITYDRIVE_VERSION << "\n";
+        return 0;
+    }
+    if (o.command == "scenario") return scenario(o, out);
+    if (o.command == "check-scenes") return checkScenesCommand(o, out);
+    return play(o, out, err);
+}
+
+}  // namespace app

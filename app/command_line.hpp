@@ -1,0 +1,19 @@
+#pragma once
+// The citydrive program's command line:
+//
+//   citydrive [play] [--seconds S]      the game (headless until the window arrives)
+//   citydrive scenario FILE...          runs scenario files headless and prints their output
+//   citydrive check-scenes [DIR]        checks every scene file of DIR/scenes.json
+//   options: --prefs FILE, --step SECONDS, --seed N, --content DIR, --help, --version
+//
+// Exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Runs the program with its arguments (without the program name); returns the exit code.
+int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace app

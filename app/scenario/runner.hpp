@@ -1,0 +1,48 @@
+#pragma once
+// The scenario runner: runs scenario scripts (docs/scenarios.md) against a headless world and
+// prints one line per print, expect and problem.
+//
+// Each file runs in a fresh world from the factory, so files do not see each other's state. A file
+// with lines that do not parse runs no command. A problem while running (an unknown object path,
+// component, field or operation, a scene that does not load, a value that cannot be compared) is
+// printed as "FILE:LINE: ..." and ends that file; the other files still run.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class ScenarioRunner {
+public:
+    using WorldFactory = std::function<std::unique_ptr<engine::World>()>;
+
+    ScenarioRunner(WorldFactory makeWorld, std::ostream& out);
+
+    // Runs the script `text` named `file` in messages.
+    void run(const std::string& file, const std::string& text);
+    // Reads and runs a file; an unreadable file is an input problem.
+    void runFile(const std::filesystem::path& file);
+
+    int passed() const { return passed_; }
+    int failed() const { return failed_; }
+    bool inputProblem() const { return inputProblem_; }
+    // 2 after an input problem, else 1 if an expectation failed, else 0.
+    int exitCode() const;
+    // The last line: "N passed, N failed".
+    void printSummary();
+
+private:
+    WorldFactory makeWorld_;
+    std::ostream& out_;
+    int passed_ = 0;
+    int failed_ = 0;
+    bool inputProblem_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#include "tests/app/test_world.hpp"
+
+#include "engine/reflection.hpp"
+#include "engine/scene_list.hpp"
+#include "engine/ui.hpp"
+
+namespace apptest {
+
+void registerTestTypes() {
+    engine::registerUiTypes();
+    engine::registerRecord<CounterStop>("CounterStop").field("name", &CounterStop::name).field("wait", &CounterStop::wait);
+    engine::registerComponent<Counter>("Counter")
+        .field("count", &Counter::count)
+        .field("label", &Counter::label)
+        .field("stop", &Counter::stop)
+        .field("stops", &Counter::stops)
+        .field("onReset", &Counter::onReset)
+        .op("Add", &Counter::Add)
+        .op("Reset", &Counter::Reset)
+        .op("Report", &Counter::Report)
+        .op("Complain", &Counter::Complain);
+}
+
+std::filesystem::path fixtures() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures"; }
+
+std::unique_ptr<engine::World> makeTestWorld() {
+    registerTestTypes();
+    auto world = std::make_unique<engine::World>();
+    engine::registerSceneList(*world, engine::readSceneList(fixtures() / "scenarios" / "scenes.json"));
+    return world;
+}
+
+}  // namespace apptest

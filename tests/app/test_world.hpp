@@ -1,0 +1,42 @@
+#pragma once
+// A small world for the app tests: the UI types, a Counter component and the fixture scenes of
+// tests/fixtures/scenarios (the scene "Menu": buttons bound to the counter, a text, an image, a slider).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/binding.hpp"
+#include "engine/component.hpp"
+#include "engine/world.hpp"
+
+namespace apptest {
+
+struct CounterStop {
+    std::string name;
+    float wait = 0;
+};
+
+class Counter : public engine::Component {
+public:
+    int count = 0;
+    std::string label;
+    CounterStop stop;
+    std::vector<CounterStop> stops;
+    engine::SceneEvent onReset;
+
+    void Add(int n) { count += n; }
+    void Reset() { count = 0; }
+    void Report(std::string event) { world().analytics().logEvent(std::move(event)); }
+    void Complain() { world().log().error("counter complains"); }
+};
+
+// Registers Counter, CounterStop and the UI types.
+void registerTestTypes();
+
+std::filesystem::path fixtures();
+
+// A world with the test types and the fixture scene list registered.
+std::unique_ptr<engine::World> makeTestWorld();
+
+}  // namespace apptest
