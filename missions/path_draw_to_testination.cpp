@@ -1,0 +1,72 @@
+#include "missions/path_draw_to_testination.hpp"
+
+#include <vector>
+
+#include "engine/reflection.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+// Seconds between re-plannings of the route from the car's current position.
+constexpr float kReplanInterval = 1.5f;
+
+}  // namespace
+
+void PathDrawToTestination::onEnabled() { NotUseInterval = false; }
+
+void PathDrawToTestination::onUpdate() {
+    if (!target || !StartPathDraw) {
+        drawpath->setEnabled(false);
+        return;
+    }
+    engine::NavAgent& agent = *Currentagent;
+    if (!agent.enabled()) return;
+
+    const engine::Vec3 here = transform().position();
+    if (!NotUseInterval) {
+        NotUseInterval = true;
+        agent.setDestination(target->transform().position());
+        agent.transform().setPosition(here);
+        return;
+    }
+
+    drawpath->setEnabled(true);
+    if (agent.object().activeSelf()) {
+        if (agent.hasPath()) SetPath();
+        if (agent.isOnNavMesh()) agent.setDestination(target->transform().position());
+    }
+
+    CurrentMaterial->setTextureOffset(
+        "_MainTex", {static_cast<float>(world().time().time) * scrollSpeed, 0});
+
+    time_ -= world().time().deltaTime;
+    if (time_ < 0) {
+        agent.object().setActive(false);
+        agent.transform().setPosition(here);
+        time_ = kReplanInterval;
+        agent.object().setActive(true);
+    }
+}
+
+void PathDrawToTestination::SetPath() {
+    engine::LineRenderer& line = *drawpath;
+    const std::vector<engine::Vec3> corners = Currentagent->corners();
+    line.setPositionCount(static_cast<int>(corners.size()));
+    if (!corners.empty()) line.setPosition(0, transform().position());
+    if (corners.size() < 2) return;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (corners[i] != engine::Vec3{}) line.setPosition(static_cast<int>(i), corners[i]);
+}
+
+void registerPathDrawToTestinationTypes() {
+    engine::registerComponent<PathDrawToTestination>("PathDrawToTestination")
+        .field("drawpath", &PathDrawToTestination::drawpath)
+        .field("CurrentMaterial", &PathDrawToTestination::CurrentMaterial)
+        .field("Currentagent", &PathDrawToTestination::Currentagent)
+        .field("target", &PathDrawToTestination::target)
+        .field("StartPathDraw", &PathDrawToTestination::StartPathDraw)
+        .field("NotUseInterval", &PathDrawToTestination::NotUseInterval)
+        .field("scrollSpeed", &PathDrawToTestination::scrollSpeed)
+        .field("time_", &PathDrawToTestination::time_)
+        .op("SetPath", &PathDrawToTestination::SetPath);
+}
