@@ -1,0 +1,112 @@
+// The citydrive command line: exit codes, check-scenes on good and bad lists, and the example of
+// docs/scenarios.md run against the shipped content.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.hpp"
+#include "app/game_world.hpp"
+#include "app/scenario/runner.hpp"
+#include "tests/app/test_world.hpp"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Outcome citydrive(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = app::runCitydrive(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string between(const std::string& text, const std::string& open, const std::string& close = "```") {
+    const auto start = text.find(open);
+    if (start == std::string::npos) return {};
+    const auto body = start + open.size();
+    return text.substr(body, text.find(close, body) - body);
+}
+
+TEST(CommandLineTest, TheDocumentedExampleRunsAsDocumented) {
+    std::ifstream in(apptest::fixtures().parent_path().parent_path() / "docs" / "scenarios.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string script = between(doc.str(), "```scenario\n");
+    const std::string expected = between(doc.str(), "```output\n");
+    ASSERT_FALSE(script.empty());
+    ASSERT_FALSE(expected.empty());
+
+    app::WorldSettings settings;
+    settings.scenesDir = app::defaultContentDir() / "scenes";
+    std::ostringstream out;
+    app::ScenarioRunner runner([&] { return app::makeGameWorld(settings); }, out);
+    runner.run("example.scenario", script);
+    runner.printSummary();
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(runner.exitCode(), 0);
+}
+
+TEST(CommandLineTest, CheckScenesReportsEveryProblemAndExitsWithOne) {
+    EXPECT_EQ(citydrive({"check-scenes"}).exitCode, 0);
+
+    apptest::registerTestTypes();
+    const auto dir = apptest::fixtures() / "scene_lists" / "broken";
+    const Outcome r = citydrive({"check-scenes", dir.string()});
+    const std::string file = (dir / "../../scenarios/broken.json").string();
+    EXPECT_EQ(r.out, file + ": $.objects[0].components[0].fields.count: expected an int, found \"many\"\n"
+                            "check-scenes: 2 scene(s), 1 problem(s)\n");
+    EXPECT_EQ(r.exitCode, 1);
+
+    const Outcome none = citydrive({"check-scenes", apptest::fixtures().string()});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.out, (apptest::fixtures() / "scenes.json").string() + ": no scene list here\n");
+}
+
+TEST(CommandLineTest, ScenarioExitCodesFollowTheWorstFile) {
+    const Outcome missing = citydrive({"scenario", "no/such.scenario"});
+    EXPECT_EQ(missing.out, "no/such.scenario: cannot read the scenario file\n0 passed, 0 failed\n");
+    EXPECT_EQ(missing.exitCode, 2);
+
+    const auto smoke = app::defaultContentDir() / "scenarios" / "smoke.scenario";
+    const Outcome ok = citydrive({"scenario", smoke.string(), "--seed", "7"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out;
+    EXPECT_NE(ok.out.find(" passed, 0 failed\n"), std::string::npos);
+}
+
+struct Usage {
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+class UsageTest : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(UsageTest, IsAnInputProblem) {
+    const Outcome r = citydrive(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, std::string("citydrive: ") + GetParam().problem + "\nTry 'citydrive --help'.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, UsageTest,
+                         ::testing::Values(Usage{{"drive"}, "unknown command \"drive\""},
+                                           Usage{{"scenario"}, "scenario needs at least one FILE"},
+                                           Usage{{"play", "--step", "0"}, "--step needs a positive number, not \"0\""},
+                                           Usage{{"play", "--step", "2"}, "--step is at most 1 second"},
+                                           Usage{{"play", "--seed", "-3"}, "--seed needs a whole number >= 0, not \"-3\""},
+                                           Usage{{"play", "--prefs"}, "--prefs needs a value"},
+                                           Usage{{"play", "--fast"}, "unknown option --fast"},
+                                           Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"}));
+
+TEST(CommandLineTest, HelpAndVersion) {
+    const Outcome help = citydrive({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: citydrive", 0), 0u);
+    const Outcome version = citydrive({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("citydrive ", 0), 0u);
+}
+
+}  // namespace
