@@ -222,14 +222,16 @@ void UIManager::OFFIndicators() {
 
 // ---- Fades and the objective ----------------------------------------------------------------------
 
-// Black at once, held for 0.7 s, then 2 s back to clear and the image hidden.
+// Black at once, held for 0.7 s, then 2 s back to clear and the image hidden. The hold is a tween of
+// its own from black to black: an alpha tween would start from the alpha it finds, which is still
+// clear in the frame the fade begins, and turn the hold into a slow fade-in.
 void UIManager::LevelStartFade(engine::ObjectRef hideWhenShown) {
     engine::Tweens& tweens = world().tweens();
     engine::tweenAlpha(tweens, *FadeImage, 1, 0.01f);
     FadeImage->object().setActive(true);
     if (hideWhenShown) hideWhenShown->setActive(false);
     const engine::Handle<engine::Image> fade = FadeImage;
-    engine::tweenAlpha(tweens, *FadeImage, 1, 0.7f).then([fade] {
+    tweens.value(fade->object().ref(), 1, 1, 0.7f, [fade](float alpha) { fade->setAlpha(alpha); }).then([fade] {
         engine::tweenAlpha(fade->world().tweens(), *fade, 0, 2).then([fade] { fade->object().setActive(false); });
     });
 }
