@@ -47,6 +47,7 @@ public:
     std::vector<ObjectRef> others;
     std::vector<float> numbers;
     engine::SceneEvent onPoke;
+    engine::SceneEvent onSlide;
 
     std::string said;
     ObjectRef pointed;
@@ -58,6 +59,7 @@ public:
     void Point(ObjectRef o) { pointed = o; }
     void Pair(Handle<Probe> p) { paired = p; }
     void Reset() { ++resets; }
+    void Speed(float s) { speed = s; }
 };
 
 class Marker : public Component {};
@@ -83,11 +85,13 @@ void registerTestTypes() {
         .field("others", &Probe::others)
         .field("numbers", &Probe::numbers)
         .field("onPoke", &Probe::onPoke)
+        .field("onSlide", &Probe::onSlide)
         .op("Add", &Probe::Add)
         .op("Say", &Probe::Say)
         .op("Point", &Probe::Point)
         .op("Pair", &Probe::Pair)
-        .op("Reset", &Probe::Reset);
+        .op("Reset", &Probe::Reset)
+        .op("Speed", &Probe::Speed);
     engine::registerComponent<Marker>("Marker");
 }
 
@@ -213,6 +217,22 @@ TEST_F(SceneLoaderTest, BindingsCallTheirOperationsWithTheirArguments) {
     EXPECT_EQ(hub.onPoke.bindings[0].description, "Hub/Side [Probe].Add");
     hub.onPoke.raise(world);
     EXPECT_EQ(side.count, 10);
+
+    // A binding authored without an argument takes the event's own value (a slider's new value).
+    Probe& slider = component<Probe>("slider");
+    slider.onSlide.raise(world, engine::Value(0.75f));
+    EXPECT_FLOAT_EQ(slider.speed, 0.75f);
+}
+
+TEST_F(SceneLoaderTest, OverridesFromFurtherOutWinAndNestedInstancesNestTheirIds) {
+    load("good.json");
+    EXPECT_EQ(world.findById("pair/left/bulb")->name(), "Outer Bulb");
+    EXPECT_EQ(world.findById("pair/left/bulb")->tag(), "Warm");
+    EXPECT_EQ(world.findById("pair/right/bulb")->name(), "Bulb");
+    EXPECT_EQ(world.findById("pair/right")->parent(), world.findById("pair"));
+    EXPECT_EQ(world.findById("pair/right")->transform().localPosition(), (engine::Vec3{3, 0, 0}));
+    EXPECT_EQ(component<Probe>("pair/left").other.get(), world.findById("pair/left/bulb"));
+    EXPECT_EQ(world.find("Pair/Lamp/Outer Bulb"), world.findById("pair/left/bulb"));
 }
 
 struct BadCase {
@@ -234,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "$.objects[0].components[0].type: expected a registered component type, found \"Nope\""},
         BadCase{"bad_unknown_field.json",
                 "$.objects[0].components[0].fields.spede: expected a field of Probe (count, speed, on, label, v2, v3, "
-                "tint, other, peer, material, sprite, mood, stop, stops, others, numbers, onPoke), found \"spede\""},
+                "tint, other, peer, material, sprite, mood, stop, stops, others, numbers, onPoke, onSlide), found "
+                "\"spede\""},
         BadCase{"bad_wrong_kind.json", "$.objects[0].components[0].fields.count: expected an int, found \"seven\""},
         BadCase{"bad_missing_name.json", "$.objects[0]: expected the key \"name\", found an object without it"},
         BadCase{"bad_dangling_id.json",
@@ -244,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "$.objects[0]"},
         BadCase{"bad_unknown_op.json",
                 "$.objects[0].components[0].fields.onPoke[0].op: expected an operation of Probe (Add, Say, Point, "
-                "Pair, Reset), found \"Ad\""},
+                "Pair, Reset, Speed), found \"Ad\""},
         BadCase{"bad_wrong_arg.json",
                 "$.objects[0].components[0].fields.onPoke[0].arg: expected an int, found \"five\""},
         BadCase{"bad_parent_cycle.json",
@@ -257,13 +278,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "components Marker"},
         BadCase{"bad_syntax.json",
                 "$: expected valid JSON, found parse error at line 1, column 27: syntax error while parsing object key "
-                "- unexpected '}'; expected string literal"}),
+                "- unexpected '}'; expected string literal"},
+        BadCase{"bad_unknown_override.json",
+                "$.objects[0].overrides.wheeel: expected the id of an object inside the instance, found \"wheeel\""},
+        BadCase{"bad_nested_and_parent.json",
+                "$.objects[0].children[0].parent: expected either nesting under a parent or a \"parent\" id, not both, "
+                "found \"a\""},
+        BadCase{"bad_keep_on_child.json",
+                "$.objects[0].children[0].keepAcrossLoads: expected keepAcrossLoads on a root object only, found it on "
+                "an object with a parent"},
+        BadCase{"bad_unknown_asset.json",
+                "$.objects[0].components[0].fields.sprite: expected the name of a sprite in the asset table, or null, "
+                "found \"Nothing\""},
+        BadCase{"bad_arg_for_none.json",
+                "$.objects[0].components[0].fields.onPoke[0].arg: expected no argument for Probe.Reset, found 1"},
+        BadCase{"bad_binding_missing_op.json",
+                "$.objects[0].components[0].fields.onPoke[0]: expected the key \"op\", found a binding without it"}),
     [](const auto& info) {
         std::string name = info.param.file;
         name = name.substr(4, name.size() - 9);
         std::erase(name, '_');
         return name;
     });
+
+TEST_F(SceneLoaderTest, AMissingIncludeIsReportedWhereItIsNamed) {
+    const std::string path = fixture("bad_missing_include.json");
+    EXPECT_EQ(engine::checkSceneFile(path, world.assets()),
+              (std::vector<std::string>{path + ": $.include[0]: expected a readable template file, found \"" +
+                                        fixture("nowhere.json") + "\" (No such file or directory)"}));
+}
 
 TEST_F(SceneLoaderTest, AllProblemsOfAFileComeTogetherAndNothingIsBuilt) {
     load("other.json");
