@@ -9,7 +9,7 @@ namespace engine {
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
-    stop();
+    stopClip();
     clip_ = std::move(clip);
 }
 
@@ -27,9 +27,16 @@ void AudioSource::unPause() {
     if (state_ == State::Paused) state_ = State::Playing;
 }
 
-void AudioSource::stop() {
+void AudioSource::stopClip() {
     state_ = State::Stopped;
     time_ = 0;
+}
+
+void AudioSource::stop() {
+    stopClip();
+    const double now = world().time().realTime;
+    for (OneShot& shot : oneShots_)
+        if (shot.stoppedAt < 0 && now - shot.realTime < shot.clip->length) shot.stoppedAt = now;
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {

@@ -7,7 +7,8 @@
 // Playback follows real time, not game time: pausing the game (time scale 0) does not pause sound.
 // A source that is disabled, or whose object is inactive, is silent: play and playOneShot do nothing
 // and disabling stops what was playing. With playOnAwake a source starts its clip each time it is
-// enabled. A clip that is not looped stops at its end.
+// enabled. A clip that is not looped stops at its end. stop() (and so disabling) also cuts off the
+// one-shots still sounding, as their `stoppedAt`; changing the clip leaves them alone.
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct OneShot {
     std::shared_ptr<AudioClip> clip;
     float volume = 1;      // the source's volume times the one-shot's own scale, 0..1
     double realTime = 0;   // when it was started (the world's real time)
+    double stoppedAt = -1; // when stop() cut it off before its end (real time); -1: it plays out
 };
 
 class AudioSource : public Component {
@@ -55,6 +57,7 @@ public:
 private:
     friend void registerAudioTypes();
     enum class State { Stopped, Playing, Paused };
+    void stopClip();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;

@@ -131,6 +131,8 @@ TEST_F(HudFeedbackTest, ObjectiveTypesOneCharacterPerDelayAndThenStopsTheTypingS
         EXPECT_NEAR(typed.texts[i].first, 0.7 + 0.1 * static_cast<double>(i), 0.025) << i;
     }
     EXPECT_NEAR(typed.stoppedAt, 1.0, 0.035);
+    EXPECT_NEAR(sound().oneShots()[0].stoppedAt - sound().oneShots()[0].realTime, 0.3, 0.035)
+        << "stopping the source cuts the typing sound off";
 }
 
 TEST_F(HudFeedbackTest, ObjectiveTypingNeverSplitsACharacter) {
