@@ -1,0 +1,69 @@
+// The HUD and the fuel timer as scene files and bindings see them: registered fields and operations,
+// and operations called by name.
+#include <gtest/gtest.h>
+
+#include "engine/binding.hpp"
+#include "engine/reflection.hpp"
+#include "gameplay/gameplay_types.hpp"
+#include "tests/gameplay/hud_fixture.hpp"
+
+namespace {
+
+using engine::ArgKind;
+
+class HudTypesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerGameplayTypes(); }
+    static const engine::TypeInfo& typeOf(const char* name) {
+        const engine::TypeInfo* type = engine::TypeRegistry::global().find(name);
+        EXPECT_NE(type, nullptr) << name;
+        return *type;
+    }
+};
+
+TEST_F(HudTypesTest, ButtonAndEventOperationsAreBoundByTheirNames) {
+    const std::vector<std::pair<const char*, std::vector<std::pair<const char*, ArgKind>>>> table{
+        {"UIManager",
+         {{"OnClickShowPausePanel", ArgKind::None}, {"OnClickResumeGame", ArgKind::None},
+          {"OnClickHomeBtn", ArgKind::None}, {"onRestrat", ArgKind::None}, {"OnClickNextBtn", ArgKind::None},
+          {"OnClickWatchVideoDoubleReward", ArgKind::None}, {"HideObj", ArgKind::None}, {"CarHorn", ArgKind::None},
+          {"ActiveJoystickIndicator", ArgKind::Bool}, {"ActiveSwipIndicator", ArgKind::Bool},
+          {"OFFIndicators", ArgKind::None}, {"StartTimer", ArgKind::None}, {"OnStopTimer", ArgKind::Int},
+          {"Hide_TPS_Control", ArgKind::Float}, {"MusicVolumeSet", ArgKind::Float},
+          {"ShowLevelComplete", ArgKind::None}}},
+        {"TimerForAD",
+         {{"OnClickRemainingFuleBtn", ArgKind::None}, {"OnClickWatchVideoFuelReward", ArgKind::None},
+          {"OnClickRefillFuel", ArgKind::None}, {"OnClickCrossFulePanelBtn", ArgKind::None},
+          {"SkipFulePanel", ArgKind::None}, {"OnClickRestartBtn", ArgKind::None}, {"RewardbtnShow", ArgKind::Bool},
+          {"LowFule", ArgKind::Bool}, {"ActiveAlarmSyste", ArgKind::Bool}, {"ResetSliderValue", ArgKind::Float},
+          {"DisplayTime", ArgKind::Float}, {"OnResumeTimer", ArgKind::Bool}, {"OnStopTimer", ArgKind::Int}}}};
+    for (const auto& [typeName, operations] : table) {
+        const engine::TypeInfo& type = typeOf(typeName);
+        for (const auto& [op, arg] : operations) {
+            const engine::OperationInfo* info = type.findOperation(op);
+            ASSERT_NE(info, nullptr) << typeName << "." << op;
+            EXPECT_EQ(info->arg, arg) << typeName << "." << op;
+        }
+    }
+    for (const char* field : {"LevelReward", "DelayTyping", "HornIndex", "CarHorns", "timerForAD", "StopMusic"})
+        EXPECT_NE(typeOf("UIManager").findField(field), nullptr) << field;
+    for (const char* field : {"SetMaxValue", "SettimeValue", "FuleSliderGameplay", "FulePanel", "AdLoadingPanel"})
+        EXPECT_NE(typeOf("TimerForAD").findField(field), nullptr) << field;
+}
+
+TEST_F(HudTypesTest, ABoundPauseButtonAndATimedStartWork) {
+    hudtest::HudWorld h;
+    h.start();
+    const engine::Binding pause{engine::Handle<engine::Component>(h.ui),
+                                h.ui->type().findOperation("OnStopTimer"), 1, "pause fuel"};
+    h.ui->invoke("StartTimer", 0.5f);
+    h.seconds(0.4);
+    EXPECT_FALSE(h.ui->TimerStartOneTime);
+    h.seconds(0.2);
+    EXPECT_TRUE(h.ui->TimerStartOneTime);
+    EXPECT_FALSE(h.timer->StopTimer);
+    engine::SceneEvent{{pause}}.raise(h.world);
+    EXPECT_TRUE(h.timer->StopTimer);
+}
+
+}  // namespace
