@@ -143,7 +143,8 @@ int checkScenesCommand(const Options& o, std::ostream& out) {
     WorldSettings settings;
     settings.step = o.step;
     const auto world = makeGameWorld(settings);
-    const std::filesystem::path dir = o.positional.empty() ? o.content / "scenes" : std::filesystem::path(o.positional[0]);
+    const std::filesystem::path dir =
+        o.positional.empty() ? o.content / "scenes" : std::filesystem::path(o.positional[0]);
     return checkScenes(dir, world->assets(), out);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/scene_list.hpp"
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/scene_loader.hpp"
@@ -70,7 +69,8 @@ std::vector<SceneListEntry> readSceneList(const std::filesystem::path& listFile)
     if (!doc) throw SceneFileError(problems.lines());
     if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
         const bool has = doc->is_object() && doc->contains("scenes");
-        problems.add(root.key("scenes"), "an array of scenes", has ? describeJson((*doc)["scenes"]) : "a scene list without it");
+        problems.add(root.key("scenes"), "an array of scenes",
+                     has ? describeJson((*doc)["scenes"]) : "a scene list without it");
         throw SceneFileError(problems.lines());
     }
     for (const auto& [key, v] : doc->items())

@@ -20,13 +20,14 @@ const std::vector<std::string> kSceneKeys = {"objects", "templates", "include"};
 const std::vector<std::string> kTemplateFileKeys = {"templates", "include"};
 const std::vector<std::string> kPropertyKeys = {"name",     "tag",      "layer", "active", "keepAcrossLoads",
                                                 "position", "rotation", "scale", "parent"};
-const std::vector<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",  "active",     "keepAcrossLoads",
-                                              "position", "rotation", "scale", "parent", "components", "children"};
-const std::vector<std::string> kInstanceKeys = {"template", "id",       "name",  "tag",    "layer",
-                                                "active",   "keepAcrossLoads", "position", "rotation", "scale",
-                                                "parent",   "components", "children", "fields", "overrides"};
-const std::vector<std::string> kOverrideKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                                "fields"};
+const std::vector<std::string> kObjectKeys = {
+    "id",       "name",     "tag",   "layer",  "active",     "keepAcrossLoads",
+    "position", "rotation", "scale", "parent", "components", "children"};
+const std::vector<std::string> kInstanceKeys = {
+    "template", "id",    "name",   "tag",        "layer",    "active", "keepAcrossLoads", "position",
+    "rotation", "scale", "parent", "components", "children", "fields", "overrides"};
+const std::vector<std::string> kOverrideKeys = {"name",     "tag",      "layer", "active",
+                                                "position", "rotation", "scale", "fields"};
 const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 constexpr int kLayerCount = 32;
@@ -242,9 +243,9 @@ private:
                 for (const auto& [name, body] : templates.items()) {
                     const ScenePlace at = root.key("templates").key(name);
                     if (auto it = templates_.find(name); it != templates_.end())
-                        problems_.add(at, "a template name not defined before",
-                                      quote(name) + ", already defined at " + it->second.at.file + ": " +
-                                          it->second.at.path);
+                        problems_.add(
+                            at, "a template name not defined before",
+                            quote(name) + ", already defined at " + it->second.at.file + ": " + it->second.at.path);
                     else
                         templates_[name] = TemplateDef{&body, at};
                 }
@@ -369,7 +370,8 @@ private:
         if (tpl == templates_.end()) {
             std::vector<std::string> known;
             for (const auto& [n, t] : templates_) known.push_back(n);
-            problems_.add(at.key("template"), "the name of a template (" + (known.empty() ? "none" : joined(known)) + ")",
+            problems_.add(at.key("template"),
+                          "the name of a template (" + (known.empty() ? "none" : joined(known)) + ")",
                           describeJson(nameValue));
             return;
         }
@@ -435,8 +437,7 @@ private:
             o.used = true;
             if (!o.value->is_object()) continue;
             for (const std::string& key : kPropertyKeys)
-                if (o.value->contains(key))
-                    spec.properties[key] = Located{&(*o.value)[key], o.at.key(key), o.scope};
+                if (o.value->contains(key)) spec.properties[key] = Located{&(*o.value)[key], o.at.key(key), o.scope};
             if (!o.value->contains("fields")) continue;
             const json& byType = (*o.value)["fields"];
             const ScenePlace fat = o.at.key("fields");
@@ -444,7 +445,8 @@ private:
                 problems_.add(fat, "an object of field values by component type", describeJson(byType));
                 continue;
             }
-            for (const auto& [typeName, fields] : byType.items()) overrideFields(spec, typeName, fields, fat.key(typeName), o.scope);
+            for (const auto& [typeName, fields] : byType.items())
+                overrideFields(spec, typeName, fields, fat.key(typeName), o.scope);
         }
     }
 
@@ -478,8 +480,7 @@ private:
         for (const auto& [id, list] : overrides_)
             for (const Override& o : list)
                 if (!o.used)
-                    problems_.add(o.at, "the id of an object inside the instance",
-                                  quote(id.substr(id.find('/') + 1)));
+                    problems_.add(o.at, "the id of an object inside the instance", quote(id.substr(id.find('/') + 1)));
     }
 
     // Second pass over the expanded objects: properties, types, fields, parents.
@@ -528,7 +529,8 @@ private:
         if (!assignProperty(spec, "name", detail::fieldTypeOf<std::string>(), p.name))
             problems_.add(spec.at, "the key \"name\"", "an object without it");
         assignProperty(spec, "tag", detail::fieldTypeOf<std::string>(), p.tag);
-        if (assignProperty(spec, "layer", detail::fieldTypeOf<int>(), p.layer) && (p.layer < 0 || p.layer >= kLayerCount))
+        if (assignProperty(spec, "layer", detail::fieldTypeOf<int>(), p.layer) &&
+            (p.layer < 0 || p.layer >= kLayerCount))
             problems_.add(spec.properties.at("layer").at, "a layer from 0 to " + std::to_string(kLayerCount - 1),
                           std::to_string(p.layer));
         assignProperty(spec, "active", detail::fieldTypeOf<bool>(), p.active);
@@ -572,7 +574,8 @@ private:
             if (!field) {
                 std::vector<std::string> names;
                 for (const FieldInfo* f : c.info->allFields()) names.push_back(f->name);
-                problems_.add(v.at, "a field of " + c.info->name + " (" + (names.empty() ? "none" : joined(names)) + ")",
+                problems_.add(v.at,
+                              "a field of " + c.info->name + " (" + (names.empty() ? "none" : joined(names)) + ")",
                               quote(name));
                 continue;
             }
@@ -604,11 +607,12 @@ private:
                 for (const std::size_t i : cycle) names.push_back(label(i, plan.objects[i]));
                 names.push_back(names.front());
                 std::size_t reported = *std::min_element(cycle.begin(), cycle.end(), [&](std::size_t a, std::size_t b) {
-                    const bool ha = objects_[a].properties.contains("parent"), hb = objects_[b].properties.contains("parent");
+                    const bool ha = objects_[a].properties.contains("parent"),
+                               hb = objects_[b].properties.contains("parent");
                     return ha != hb ? ha : a < b;
                 });
-                problems_.add(objects_[reported].properties.at("parent").at, "a parent chain that ends at a root object",
-                              "the cycle " + joined(names, " -> "));
+                problems_.add(objects_[reported].properties.at("parent").at,
+                              "a parent chain that ends at a root object", "the cycle " + joined(names, " -> "));
             }
             for (const std::size_t i : chain) state[i] = 2;
         }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "engine/assets.hpp"
 #include "engine/binding.hpp"
@@ -22,9 +22,8 @@ using json = SceneJson;
 
 bool isPlainKey(std::string_view name) {
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -51,7 +50,8 @@ std::optional<float> hexByte(std::string_view text, std::size_t at) {
     for (std::size_t i = at; i < at + 2; ++i) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
+        value =
+            value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
     }
     return static_cast<float>(value) / 255.0f;
 }
@@ -213,8 +213,10 @@ private:
         for (std::size_t i = 0; i < components.size(); ++i)
             if ((!named || isTypeOrBase(components[i]->type(), *named)) && (!fits || fits(components[i])))
                 return std::pair{target, i};
-        const std::string wanted = named && named->name != fitsName ? named->name + " (for " + fitsName + ")" : fitsName;
-        problems_.add(at, "an object with a component " + wanted, describeJson(id) + " with " + componentNames(components));
+        const std::string wanted =
+            named && named->name != fitsName ? named->name + " (for " + fitsName + ")" : fitsName;
+        problems_.add(at, "an object with a component " + wanted,
+                      describeJson(id) + " with " + componentNames(components));
         return std::nullopt;
     }
 
@@ -436,7 +438,8 @@ ScenePlace ScenePlace::key(std::string_view name) const {
 ScenePlace ScenePlace::index(std::size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
 
 void SceneProblems::add(const ScenePlace& at, std::string_view expected, std::string_view found) {
-    std::string line = at.file + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
+    std::string line =
+        at.file + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
     if (seen_.insert(line).second) lines_.push_back(std::move(line));
 }
 
@@ -456,7 +459,8 @@ std::optional<json> readJsonFile(const std::filesystem::path& path, const std::s
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::string why = std::strerror(errno);
-        problems.add(namedAt, "a readable " + std::string(what), namedAt.file == name ? why : quote(name) + " (" + why + ")");
+        problems.add(namedAt, "a readable " + std::string(what),
+                     namedAt.file == name ? why : quote(name) + " (" + why + ")");
         return std::nullopt;
     }
     std::stringstream text;

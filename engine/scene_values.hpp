@@ -17,14 +17,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflection.hpp"
 
@@ -77,7 +76,7 @@ std::string describeJson(const SceneJson& value);
 // file's own root, or the place in another file that named it), a syntax error to the file's root;
 // then nothing is returned. `what` names the file's role: "scene file", "template file", ...
 std::optional<SceneJson> readJsonFile(const std::filesystem::path& path, const std::string& name,
-                                           const ScenePlace& namedAt, std::string_view what, SceneProblems& problems);
+                                      const ScenePlace& namedAt, std::string_view what, SceneProblems& problems);
 
 // What references inside values may name while they are checked. Objects are numbered by the
 // implementation; `scope` is where the reference was written (template instances see their own ids
@@ -105,8 +104,8 @@ using FieldAssign = std::function<void(const SceneTargets&, void* member)>;
 
 // Checks `value` against `type` and returns its assignment; on problems adds them and returns an
 // empty function.
-FieldAssign convertValue(const FieldType& type, const SceneJson& value, const ScenePlace& at,
-                         const std::string& scope, const SceneReferences& refs, SceneProblems& problems);
+FieldAssign convertValue(const FieldType& type, const SceneJson& value, const ScenePlace& at, const std::string& scope,
+                         const SceneReferences& refs, SceneProblems& problems);
 
 // Whether `type` is `named` or has it among its registered bases.
 bool isTypeOrBase(const TypeInfo& type, const TypeInfo& named);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/binding.hpp"
@@ -174,7 +173,8 @@ Reading readField(const engine::FieldType& type, const void* member) {
         std::vector<std::string> parts;
         if (info)
             for (const engine::FieldInfo* f : info->allFields())
-                parts.push_back(quote(f->name) + ": " + readField(f->type, f->address(const_cast<void*>(member))).shown);
+                parts.push_back(quote(f->name) + ": " +
+                                readField(f->type, f->address(const_cast<void*>(member))).shown);
         return Reading::ofOther(listOf(parts, "{", "}"));
     }
     case FieldKind::Array: {
@@ -204,7 +204,8 @@ bool holds(const Reading& actual, Compare compare, const Token& expected, std::o
         return ordered(actual.number, *n, compare, tol);
     }
     case Reading::Kind::Bool:
-        if (e != "true" && e != "false") throw ScenarioError("expected true or false to compare with, not \"" + e + "\"");
+        if (e != "true" && e != "false")
+            throw ScenarioError("expected true or false to compare with, not \"" + e + "\"");
         return equality(actual.flag == (e == "true"), compare, actual);
     case Reading::Kind::Numbers: {
         const auto n = parseNumbers(e);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -389,8 +389,8 @@ private:
             const auto entries = world_.prefs().entries();
             if (entries.empty()) out_ << "prefs: none\n";
             for (const auto& e : entries)
-                out_ << "pref " << e.key << " = " << pref(e.key).shown << " (" << engine::PreferenceStore::typeName(e.type)
-                     << ")\n";
+                out_ << "pref " << e.key << " = " << pref(e.key).shown << " ("
+                     << engine::PreferenceStore::typeName(e.type) << ")\n";
             return;
         }
         const Reading r = read(s);
@@ -437,7 +437,8 @@ private:
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(WorldFactory makeWorld, std::ostream& out) : makeWorld_(std::move(makeWorld)), out_(out) {}
+ScenarioRunner::ScenarioRunner(WorldFactory makeWorld, std::ostream& out)
+    : makeWorld_(std::move(makeWorld)), out_(out) {}
 
 void ScenarioRunner::run(const std::string& file, const std::string& text) {
     const Script script = parseScript(file, text);

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -49,11 +49,13 @@ void expectCount(const std::vector<Token>& args, std::size_t min, std::size_t ma
 // A number that fits a float (every number the runner hands on is one).
 void requireNumber(const Token& t, const std::string& what, bool nonNegative = false) {
     const auto n = number(t.text);
-    if (!n || (nonNegative && *n < 0) || std::fabs(*n) > std::numeric_limits<float>::max()) fail(what + " must be a" + (nonNegative ? " non-negative" : "") + " number, not \"" + t.text + "\"");
+    if (!n || (nonNegative && *n < 0) || std::fabs(*n) > std::numeric_limits<float>::max())
+        fail(what + " must be a" + (nonNegative ? " non-negative" : "") + " number, not \"" + t.text + "\"");
 }
 
 void requireInt(const Token& t, const std::string& what) {
-    if (const auto n = integer(t.text); !n || *n < INT32_MIN || *n > INT32_MAX) fail(what + " must be a whole number, not \"" + t.text + "\"");
+    if (const auto n = integer(t.text); !n || *n < INT32_MIN || *n > INT32_MAX)
+        fail(what + " must be a whole number, not \"" + t.text + "\"");
 }
 
 void requireOnOff(const Token& t) {
@@ -62,15 +64,18 @@ void requireOnOff(const Token& t) {
 
 void requireMember(const Token& t, const std::string& usage) {
     const auto dot = t.text.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == t.text.size()) fail("expected " + usage + ", not \"" + t.text + "\"");
+    if (dot == std::string::npos || dot == 0 || dot + 1 == t.text.size())
+        fail("expected " + usage + ", not \"" + t.text + "\"");
 }
 
-const std::map<std::string, SubjectKind> kObjectSubjects = {
-    {"active", SubjectKind::Active}, {"text", SubjectKind::Text}, {"fill", SubjectKind::Fill}, {"slider", SubjectKind::Slider}};
+const std::map<std::string, SubjectKind> kObjectSubjects = {{"active", SubjectKind::Active},
+                                                            {"text", SubjectKind::Text},
+                                                            {"fill", SubjectKind::Fill},
+                                                            {"slider", SubjectKind::Slider}};
 const std::map<std::string, SubjectKind> kWorldSubjects = {
-    {"prefs", SubjectKind::Prefs},         {"log", SubjectKind::Log},   {"analytics", SubjectKind::Analytics},
-    {"urls", SubjectKind::Urls},           {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
-    {"time", SubjectKind::Time},           {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit}};
+    {"prefs", SubjectKind::Prefs}, {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
+    {"urls", SubjectKind::Urls},   {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
+    {"time", SubjectKind::Time},   {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit}};
 
 // Reads a subject at the start of `args`; returns how many words it took.
 std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
@@ -90,8 +95,10 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
         subject.key = args[1].text;
         used = 2;
     } else {
-        if (args.size() < 2) fail("expected PATH Component.field, or one of active, text, fill, slider, pref, prefs, "
-                                  "log, analytics, urls, scene, timescale, time, frame, quit");
+        if (args.size() < 2)
+            fail(
+                "expected PATH Component.field, or one of active, text, fill, slider, pref, prefs, "
+                "log, analytics, urls, scene, timescale, time, frame, quit");
         requireMember(args[1], "PATH Component.field");
         subject.kind = SubjectKind::Field;
         subject.path = args[0].text;
@@ -102,9 +109,9 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
     return used;
 }
 
-const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},      {"!=", Compare::NotEqual},
-                                                  {"<", Compare::Less},        {"<=", Compare::LessEqual},
-                                                  {">", Compare::Greater},     {">=", Compare::GreaterEqual}};
+const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},  {"!=", Compare::NotEqual},
+                                                  {"<", Compare::Less},    {"<=", Compare::LessEqual},
+                                                  {">", Compare::Greater}, {">=", Compare::GreaterEqual}};
 
 void parseExpect(Command& c) {
     const std::size_t used = parseSubject(c.args, c.subject);
@@ -141,7 +148,8 @@ void parseCommand(const std::string& verb, Command& c) {
         expectCount(a, 2, 2, "advance N frames or advance S s");
         if (a[1].text == "frames" || a[1].text == "frame") {
             c.verb = Verb::AdvanceFrames;
-            if (const auto n = integer(a[0].text); !n || *n < 0 || *n > INT32_MAX) fail("the frame count must be a whole number >= 0, not \"" + a[0].text + "\"");
+            if (const auto n = integer(a[0].text); !n || *n < 0 || *n > INT32_MAX)
+                fail("the frame count must be a whole number >= 0, not \"" + a[0].text + "\"");
         } else if (a[1].text == "s") {
             c.verb = Verb::AdvanceSeconds;
             requireNumber(a[0], "the seconds", true);
@@ -155,7 +163,8 @@ void parseCommand(const std::string& verb, Command& c) {
     } else if (verb == "device") {
         if (a.empty()) fail("expected device KEY=VALUE ...");
         for (const Token& t : a)
-            if (t.text.find('=') == std::string::npos || t.text.front() == '=') fail("expected KEY=VALUE, not \"" + t.text + "\"");
+            if (t.text.find('=') == std::string::npos || t.text.front() == '=')
+                fail("expected KEY=VALUE, not \"" + t.text + "\"");
         c.verb = Verb::Device;
     } else if (verb == "prefs") {
         if (!a.empty() && a[0].text == "clear") {
@@ -165,7 +174,8 @@ void parseCommand(const std::string& verb, Command& c) {
             expectCount(a, 4, 4, "prefs set KEY int|float|string VALUE, or prefs clear");
             if (a[0].text != "set") fail("expected prefs set or prefs clear, not \"prefs " + a[0].text + "\"");
             if (a[2].text == "int") {
-                if (const auto n = integer(a[3].text); !n || *n < INT32_MIN || *n > INT32_MAX) fail("the value must be a 32-bit int, not \"" + a[3].text + "\"");
+                if (const auto n = integer(a[3].text); !n || *n < INT32_MIN || *n > INT32_MAX)
+                    fail("the value must be a 32-bit int, not \"" + a[3].text + "\"");
             } else if (a[2].text == "float") {
                 requireNumber(a[3], "the value");
             } else if (a[2].text != "string") {

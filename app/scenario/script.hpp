@@ -21,8 +21,24 @@ struct Token {
 std::optional<std::vector<Token>> tokenize(const std::string& line);
 
 enum class Verb {
-    Load, AdvanceFrames, AdvanceSeconds, TimeScale, Device, PrefsSet, PrefsClear, Press, Slide, Touch, Key,
-    Call, Set, Activate, Enable, Event, Print, Expect
+    Load,
+    AdvanceFrames,
+    AdvanceSeconds,
+    TimeScale,
+    Device,
+    PrefsSet,
+    PrefsClear,
+    Press,
+    Slide,
+    Touch,
+    Key,
+    Call,
+    Set,
+    Activate,
+    Enable,
+    Event,
+    Print,
+    Expect
 };
 
 // What print and expect look at.

@@ -1,11 +1,12 @@
 // The citydrive command line: exit codes, check-scenes on good and bad lists, and the example of
 // docs/scenarios.md run against the shipped content.
+#include "app/command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "app/command_line.hpp"
 #include "app/game_world.hpp"
 #include "app/scenario/runner.hpp"
 #include "tests/app/test_world.hpp"
@@ -57,8 +58,9 @@ TEST(CommandLineTest, CheckScenesReportsEveryProblemAndExitsWithOne) {
     const auto dir = apptest::fixtures() / "scene_lists" / "broken";
     const Outcome r = citydrive({"check-scenes", dir.string()});
     const std::string file = (dir / "../../scenarios/broken.json").string();
-    EXPECT_EQ(r.out, file + ": $.objects[0].components[0].fields.count: expected an int, found \"many\"\n"
-                            "check-scenes: 2 scene(s), 1 problem(s)\n");
+    EXPECT_EQ(r.out, file +
+                         ": $.objects[0].components[0].fields.count: expected an int, found \"many\"\n"
+                         "check-scenes: 2 scene(s), 1 problem(s)\n");
     EXPECT_EQ(r.exitCode, 1);
 
     const Outcome none = citydrive({"check-scenes", apptest::fixtures().string()});
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Args, UsageTest,
                                            Usage{{"scenario"}, "scenario needs at least one FILE"},
                                            Usage{{"play", "--step", "0"}, "--step needs a positive number, not \"0\""},
                                            Usage{{"play", "--step", "2"}, "--step is at most 1 second"},
-                                           Usage{{"play", "--seed", "-3"}, "--seed needs a whole number >= 0, not \"-3\""},
+                                           Usage{{"play", "--seed", "-3"},
+                                                 "--seed needs a whole number >= 0, not \"-3\""},
                                            Usage{{"play", "--prefs"}, "--prefs needs a value"},
                                            Usage{{"play", "--fast"}, "unknown option --fast"},
                                            Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"}));

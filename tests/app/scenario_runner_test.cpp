@@ -35,11 +35,12 @@ press #play
 expect #counter Counter.count == 4
 expect active #play == false
 )");
-    EXPECT_EQ(r.output, "PASS t.scenario:3: #counter Counter.count == 2\n"
-                        "#counter Counter.count = 4\n"
-                        "PASS t.scenario:10: #counter Counter.count == 4\n"
-                        "PASS t.scenario:11: active #play == false\n"
-                        "3 passed, 0 failed\n");
+    EXPECT_EQ(r.output,
+              "PASS t.scenario:3: #counter Counter.count == 2\n"
+              "#counter Counter.count = 4\n"
+              "PASS t.scenario:10: #counter Counter.count == 4\n"
+              "PASS t.scenario:11: active #play == false\n"
+              "3 passed, 0 failed\n");
     EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -50,11 +51,12 @@ expect fill #gauge > 0.5
 expect fill #gauge == 0.25
 expect #counter Counter.count != 0
 )");
-    EXPECT_EQ(r.output, "FAIL t.scenario:2: expected text Canvas/Title == \"Start\", got \"Menu\"\n"
-                        "FAIL t.scenario:3: expected fill #gauge > 0.5, got 0.25\n"
-                        "PASS t.scenario:4: fill #gauge == 0.25\n"
-                        "FAIL t.scenario:5: expected #counter Counter.count != 0, got 0\n"
-                        "1 passed, 3 failed\n");
+    EXPECT_EQ(r.output,
+              "FAIL t.scenario:2: expected text Canvas/Title == \"Start\", got \"Menu\"\n"
+              "FAIL t.scenario:3: expected fill #gauge > 0.5, got 0.25\n"
+              "PASS t.scenario:4: fill #gauge == 0.25\n"
+              "FAIL t.scenario:5: expected #counter Counter.count != 0, got 0\n"
+              "1 passed, 3 failed\n");
     EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -73,14 +75,15 @@ expect #counter Counter.count == 0
 print #counter Counter.onReset
 expect slider #volume == 0.5
 )");
-    EXPECT_EQ(r.output, "#counter Counter.count = 5\n"
-                        "#counter Counter.stops[1] = {\"name\": \"b\", \"wait\": 3.25}\n"
-                        "#counter Counter.label = \"7\"\n"
-                        "#counter Counter.stop = {\"name\": \"last\", \"wait\": 0}\n"
-                        "PASS t.scenario:11: #counter Counter.count == 0\n"
-                        "#counter Counter.onReset = [\"Counter [Counter].Reset\"]\n"
-                        "PASS t.scenario:13: slider #volume == 0.5\n"
-                        "2 passed, 0 failed\n");
+    EXPECT_EQ(r.output,
+              "#counter Counter.count = 5\n"
+              "#counter Counter.stops[1] = {\"name\": \"b\", \"wait\": 3.25}\n"
+              "#counter Counter.label = \"7\"\n"
+              "#counter Counter.stop = {\"name\": \"last\", \"wait\": 0}\n"
+              "PASS t.scenario:11: #counter Counter.count == 0\n"
+              "#counter Counter.onReset = [\"Counter [Counter].Reset\"]\n"
+              "PASS t.scenario:13: slider #volume == 0.5\n"
+              "2 passed, 0 failed\n");
 }
 
 TEST(ScenarioRunnerTest, WorldStateLogAnalyticsAndPreferences) {
@@ -104,18 +107,19 @@ device memory=512 online=none
 prefs clear
 print prefs
 )");
-    EXPECT_EQ(r.output, "PASS t.scenario:4: time == 0.2667 within 0.001\n"
-                        "timescale = 0.5\n"
-                        "pref Coins = 250 (int)\n"
-                        "pref Name = \"Sam Driver\" (string)\n"
-                        "PASS t.scenario:9: pref Coins >= 250\n"
-                        "PASS t.scenario:10: pref Missing == none\n"
-                        "PASS t.scenario:12: log contains \"counter complains\"\n"
-                        "PASS t.scenario:13: log not contains \"counter complains\"\n"
-                        "analytics: level_start\n"
-                        "analytics: none\n"
-                        "prefs: none\n"
-                        "5 passed, 0 failed\n");
+    EXPECT_EQ(r.output,
+              "PASS t.scenario:4: time == 0.2667 within 0.001\n"
+              "timescale = 0.5\n"
+              "pref Coins = 250 (int)\n"
+              "pref Name = \"Sam Driver\" (string)\n"
+              "PASS t.scenario:9: pref Coins >= 250\n"
+              "PASS t.scenario:10: pref Missing == none\n"
+              "PASS t.scenario:12: log contains \"counter complains\"\n"
+              "PASS t.scenario:13: log not contains \"counter complains\"\n"
+              "analytics: level_start\n"
+              "analytics: none\n"
+              "prefs: none\n"
+              "5 passed, 0 failed\n");
     EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -134,20 +138,20 @@ TEST_P(ScenarioProblemTest, StopsTheFileWithExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScenarioProblemTest,
-    ::testing::Values(
-        Problem{"press Canvas/Nope", "no object at \"Canvas/Nope\""},
-        Problem{"press #title", "#title has no Button (it has Text)"},
-        Problem{"print #counter Meter.count", "unknown component type \"Meter\""},
-        Problem{"print #counter Text.text", "#counter has no Text (it has Counter)"},
-        Problem{"print #counter Counter.cont", "Counter has no field \"cont\""},
-        Problem{"print #counter Counter.stops[5]", "index 5 is outside Counter.stops (2 items)"},
-        Problem{"call #counter Counter.Subtract 1", "Counter has no operation \"Subtract\""},
-        Problem{"call #counter Counter.Add", "Counter.Add needs an argument (int)"},
-        Problem{"call #counter Counter.Add 1.5", "Counter.Add takes int, not \"1.5\""},
-        Problem{"set #counter Counter.count many", "Counter.count: expected an int, found \"many\""},
-        Problem{"expect #counter Counter.label < 3", "< compares numbers, and \"clicks\" is not one"},
-        Problem{"device online=maybe", "device online=maybe: online \"maybe\" is not one of none, carrier, wifi"},
-        Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"}));
+    ::testing::Values(Problem{"press Canvas/Nope", "no object at \"Canvas/Nope\""},
+                      Problem{"press #title", "#title has no Button (it has Text)"},
+                      Problem{"print #counter Meter.count", "unknown component type \"Meter\""},
+                      Problem{"print #counter Text.text", "#counter has no Text (it has Counter)"},
+                      Problem{"print #counter Counter.cont", "Counter has no field \"cont\""},
+                      Problem{"print #counter Counter.stops[5]", "index 5 is outside Counter.stops (2 items)"},
+                      Problem{"call #counter Counter.Subtract 1", "Counter has no operation \"Subtract\""},
+                      Problem{"call #counter Counter.Add", "Counter.Add needs an argument (int)"},
+                      Problem{"call #counter Counter.Add 1.5", "Counter.Add takes int, not \"1.5\""},
+                      Problem{"set #counter Counter.count many", "Counter.count: expected an int, found \"many\""},
+                      Problem{"expect #counter Counter.label < 3", "< compares numbers, and \"clicks\" is not one"},
+                      Problem{"device online=maybe",
+                              "device online=maybe: online \"maybe\" is not one of none, carrier, wifi"},
+                      Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"}));
 
 TEST(ScenarioRunnerTest, ASceneThatDoesNotLoadStopsTheFileWithItsProblems) {
     const Outcome r = run("load Menu\nload Broken\nprint scene\n");

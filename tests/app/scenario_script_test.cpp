@@ -13,7 +13,8 @@ std::vector<std::string> texts(const std::vector<app::Token>& tokens) {
 }
 
 TEST(ScenarioScriptTest, TokensQuotesAndComments) {
-    const auto t = app::tokenize(R"(device timezone="Pakistan Standard Time" date=2024-03-01  # the rest is a comment)");
+    const auto t =
+        app::tokenize(R"(device timezone="Pakistan Standard Time" date=2024-03-01  # the rest is a comment)");
     ASSERT_TRUE(t);
     EXPECT_EQ(texts(*t), (std::vector<std::string>{"device", "timezone=Pakistan Standard Time", "date=2024-03-01"}));
     EXPECT_TRUE((*t)[1].quoted);
@@ -29,9 +30,10 @@ TEST(ScenarioScriptTest, TokensQuotesAndComments) {
 }
 
 TEST(ScenarioScriptTest, SubjectsAndComparisons) {
-    const app::Script s = app::parseScript("s", "expect #car Car.stops[1].wait >= 2.5 within 0.1\n"
-                                                "expect log not contains \"loaded\"\n"
-                                                "print pref Coins\n");
+    const app::Script s = app::parseScript("s",
+                                           "expect #car Car.stops[1].wait >= 2.5 within 0.1\n"
+                                           "expect log not contains \"loaded\"\n"
+                                           "print pref Coins\n");
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();
     ASSERT_EQ(s.commands.size(), 3u);
     const app::Command& a = s.commands[0];

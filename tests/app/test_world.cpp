@@ -8,7 +8,9 @@ namespace apptest {
 
 void registerTestTypes() {
     engine::registerUiTypes();
-    engine::registerRecord<CounterStop>("CounterStop").field("name", &CounterStop::name).field("wait", &CounterStop::wait);
+    engine::registerRecord<CounterStop>("CounterStop")
+        .field("name", &CounterStop::name)
+        .field("wait", &CounterStop::wait);
     engine::registerComponent<Counter>("Counter")
         .field("count", &Counter::count)
         .field("label", &Counter::label)

@@ -1,11 +1,12 @@
 // The world's random sequence: repeatable per seed, inside its ranges.
+#include "engine/random.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
 
-#include "engine/random.hpp"
 #include "engine/world.hpp"
 
 namespace {

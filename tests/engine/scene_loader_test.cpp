@@ -1,5 +1,7 @@
 // Scene files: a fixture round-trips every kind of field, each kind of bad file yields its one line,
 // bindings call the right operation with the right argument, and a bad file builds nothing.
+#include "engine/scene_loader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "engine/binding.hpp"
 #include "engine/reflection.hpp"
 #include "engine/scene_list.hpp"
-#include "engine/scene_loader.hpp"
 #include "engine/world.hpp"
 #include "tests/engine/temp_dir.hpp"
 
@@ -66,7 +67,10 @@ class Marker : public Component {};
 
 void registerTestTypes() {
     engine::registerEnum<Mood>("Mood", {"Calm", "Angry"});
-    engine::registerRecord<Stop>("Stop").field("label", &Stop::label).field("wait", &Stop::wait).field("codes", &Stop::codes);
+    engine::registerRecord<Stop>("Stop")
+        .field("label", &Stop::label)
+        .field("wait", &Stop::wait)
+        .field("codes", &Stop::codes);
     engine::registerComponent<Probe>("Probe")
         .field("count", &Probe::count)
         .field("speed", &Probe::speed)
@@ -347,12 +351,13 @@ TEST(SceneListTest, ReadsEntriesAndReportsDuplicatesAndMissingKeys) {
         FAIL() << "the list has problems";
     } catch (const engine::SceneFileError& e) {
         const std::string f = list.string() + ": ";
-        EXPECT_EQ(e.problems(),
-                  (std::vector<std::string>{
-                      f + "$.scenes[2].name: expected a scene name not used before, found \"MainMenu\", already at "
-                          "$.scenes[1]",
-                      f + "$.scenes[3].buildIndex: expected a build index not used before, found 1, already at $.scenes[1]",
-                      f + "$.scenes[4]: expected the key \"file\", found a scene without it"}));
+        EXPECT_EQ(
+            e.problems(),
+            (std::vector<std::string>{
+                f + "$.scenes[2].name: expected a scene name not used before, found \"MainMenu\", already at "
+                    "$.scenes[1]",
+                f + "$.scenes[3].buildIndex: expected a build index not used before, found 1, already at $.scenes[1]",
+                f + "$.scenes[4]: expected the key \"file\", found a scene without it"}));
     }
 
     std::ofstream(list) << R"({"scenes": [{"name": "A", "file": "sub/a.json", "buildIndex": 0}]})";
