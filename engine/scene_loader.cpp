@@ -187,7 +187,10 @@ public:
         std::string s = scope;
         while (true) {
             if (auto it = ids_.find(s + id); it != ids_.end()) return it->second;
-            if (auto it = aliases_.find(s + id); it != aliases_.end()) return ids_.at(it->second);
+            if (auto it = aliases_.find(s + id); it != aliases_.end()) {
+                const auto target = ids_.find(it->second);  // gone when the instance could not be built
+                return target == ids_.end() ? std::nullopt : std::optional(target->second);
+            }
             if (s.empty()) return std::nullopt;
             s.pop_back();
             const auto slash = s.rfind('/');
@@ -222,7 +225,7 @@ private:
     void checkKeys(const json& value, const ScenePlace& at, const std::vector<std::string>& allowed,
                    const std::string& what) {
         if (!value.is_object()) {
-            problems_.add(at, what + " (a JSON object)", describeJson(value));
+            problems_.add(at, "{...} for " + what, describeJson(value));
             return;
         }
         for (const auto& [key, v] : value.items())
