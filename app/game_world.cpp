@@ -1,35 +1,19 @@
 #include "app/game_world.hpp"
 
 #include "core/game_manager.hpp"
-#include "engine/animation.hpp"
-#include "engine/audio.hpp"
-#include "engine/minimap.hpp"
-#include "engine/nav_components.hpp"
-#include "engine/physics.hpp"
-#include "engine/render.hpp"
+#include "engine/engine_types.hpp"
 #include "engine/scene_list.hpp"
-#include "engine/touch_controls.hpp"
-#include "engine/traffic.hpp"
-#include "engine/ui.hpp"
-#include "engine/vehicle.hpp"
 #include "engine/world.hpp"
+#include "gameplay/gameplay_types.hpp"
 
 namespace app {
 
 std::filesystem::path defaultContentDir() { return CITYDRIVE_CONTENT_DIR; }
 
 void registerAllTypes() {
-    engine::registerAnimationTypes();
-    engine::registerAudioTypes();
-    engine::registerMinimapTypes();
-    engine::registerNavigationTypes();
-    engine::registerPhysicsTypes();
-    engine::registerRenderTypes();
-    engine::registerTouchControlTypes();
-    engine::registerTrafficTypes();
-    engine::registerUiTypes();
-    engine::registerVehicleTypes();
+    engine::registerEngineTypes();
     registerGameManagerTypes();
+    registerGameplayTypes();
 }
 
 std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
