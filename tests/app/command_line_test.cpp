@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Args, UsageTest,
                                                  "--seed needs a whole number >= 0, not \"-3\""},
                                            Usage{{"play", "--prefs"}, "--prefs needs a value"},
                                            Usage{{"play", "--fast"}, "unknown option --fast"},
-                                           Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"}));
+                                           Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"}),
+                         [](const auto& info) { return apptest::caseName(info.index, info.param.problem); });
 
 TEST(CommandLineTest, HelpAndVersion) {
     const Outcome help = citydrive({"--help"});

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Problem{"expect #counter Counter.label < 3", "< compares numbers, and \"clicks\" is not one"},
                       Problem{"device online=maybe",
                               "device online=maybe: online \"maybe\" is not one of none, carrier, wifi"},
-                      Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"}));
+                      Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"}),
+    [](const auto& info) { return apptest::caseName(info.index, info.param.line); });
 
 TEST(ScenarioRunnerTest, ASceneThatDoesNotLoadStopsTheFileWithItsProblems) {
     const Outcome r = run("load Menu\nload Broken\nprint scene\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario/script.hpp"
+#include "tests/app/test_world.hpp"
 
 namespace {
 
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"expect log has \"x\"", "expected log contains TEXT or log not contains TEXT"},
                       BadLine{"expect prefs == 3", "prefs can only be printed; expect pref KEY ... instead"},
                       BadLine{"print text \"open", "a quoted text is not closed"},
-                      BadLine{"print scene now", "expected print SUBJECT and nothing after it"}));
+                      BadLine{"print scene now", "expected print SUBJECT and nothing after it"}),
+    [](const auto& info) { return apptest::caseName(info.index, info.param.line); });
 
 TEST(ScenarioScriptTest, EveryBadLineIsReportedAndNoCommandIsKept) {
     const app::Script s = app::parseScript("f", "load Menu\njump\nprint scene\nexpect time <\n");

@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the app tests: the UI types, a Counter component and the fixture scenes of
 // tests/fixtures/scenarios (the scene "Menu": buttons bound to the counter, a text, an image, a slider).
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,5 +39,17 @@ std::filesystem::path fixtures();
 
 // A world with the test types and the fixture scene list registered.
 std::unique_ptr<engine::World> makeTestWorld();
+
+}  // namespace apptest
+
+namespace apptest {
+
+// A test-name suffix from a case's text: its letters and digits, after the case's index.
+inline std::string caseName(std::size_t index, const std::string& text) {
+    std::string out = std::to_string(index) + "_";
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) && out.size() < 40) out += c;
+    return out;
+}
 
 }  // namespace apptest
