@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and starts it: the game window where a display exists, otherwise a headless
-# autoplay run that prints its progress. Arguments, when given, go to the game as they stand
-# (for example `./run.sh scenario content/scenarios/first_drive.json`).
+# Builds the game and starts it (headless for now, printing its progress). Arguments, when given, go
+# to the game as they stand (for example `./run.sh scenario content/scenarios/smoke.scenario`).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,11 +14,4 @@ if [ ! -x "$game" ]; then
     exit 1
 fi
 
-if [ $# -gt 0 ]; then
-    exec "$game" "$@"
-elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$game"
-else
-    echo "run: no display found, starting a headless autoplay run"
-    exec "$game" autoplay
-fi
+exec "$game" "$@"

@@ -18,14 +18,14 @@ fi
 "$game" check-scenes
 
 shopt -s nullglob
-scenarios=(content/scenarios/*.json)
+scenarios=(content/scenarios/*.scenario)
 if [ ${#scenarios[@]} -eq 0 ]; then
     echo "test: no scenario files under content/scenarios/"
     exit 0
 fi
 mkdir -p build/default/scenarios
 for scenario in "${scenarios[@]}"; do
-    out="build/default/scenarios/$(basename "$scenario" .json).out"
+    out="build/default/scenarios/$(basename "$scenario" .scenario).out"
     if ! "$game" scenario "$scenario" >"$out" 2>&1; then
         echo "test: scenario $scenario failed; its output:" >&2
         cat "$out" >&2
