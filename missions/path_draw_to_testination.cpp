@@ -1,9 +1,8 @@
 #include "missions/path_draw_to_testination.hpp"
 
-#include <vector>
-
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
+#include "missions/route_line.hpp"
 
 namespace {
 
@@ -48,15 +47,7 @@ void PathDrawToTestination::onUpdate() {
     }
 }
 
-void PathDrawToTestination::SetPath() {
-    engine::LineRenderer& line = *drawpath;
-    const std::vector<engine::Vec3> corners = Currentagent->corners();
-    line.setPositionCount(static_cast<int>(corners.size()));
-    if (!corners.empty()) line.setPosition(0, transform().position());
-    if (corners.size() < 2) return;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        if (corners[i] != engine::Vec3{}) line.setPosition(static_cast<int>(i), corners[i]);
-}
+void PathDrawToTestination::SetPath() { drawRouteCorners(*drawpath, transform().position(), Currentagent->corners()); }
 
 void registerPathDrawToTestinationTypes() {
     engine::registerComponent<PathDrawToTestination>("PathDrawToTestination")
