@@ -7,7 +7,7 @@
 //     points, static left door in its rig);
 //   - the on-foot character "Player_Gang", tagged "Player", with the character kit's components;
 //   - three switched-off targets of the level's chain;
-//   - a walkable floor of 200 x 200 around the origin for the path lines.
+//   - a walkable floor of 140 x 140 around the origin for the path lines.
 // The HUD is started (its opening fade and music run) before each test. Time runs in 0.01 s steps.
 #include <string>
 #include <vector>
@@ -39,7 +39,7 @@ public:
         buildCharacter();
         buildTargets();
         floor = &world.createObject("Floor").addComponent<engine::NavSurface>();
-        floor->size = {200, 0, 200};
+        floor->size = {140, 0, 140};
         start();
     }
 

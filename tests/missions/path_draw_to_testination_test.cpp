@@ -47,7 +47,7 @@ protected:
         path->drawpath = line;
         path->CurrentMaterial = rigMaterial;
         engine::SceneObject& agentObject = h.world.createObject("PathAgent");
-        agentObject.transform().setPosition({70, 0, 70});
+        agentObject.transform().setPosition({60, 0, 60});
         agent = &agentObject.addComponent<engine::NavAgent>();
         agent->speed = 0;
         path->Currentagent = agent;
@@ -109,7 +109,7 @@ TEST_F(PathLineTest, DisabledAgentFreezesEverything) {
     agent->setEnabled(false);
     h.frames(3);
     EXPECT_FALSE(path->NotUseInterval);
-    EXPECT_EQ(agent->transform().position(), (Vec3{70, 0, 70}));
+    EXPECT_EQ(agent->transform().position(), (Vec3{60, 0, 60}));
     EXPECT_EQ(line->positionCount(), 0);
     EXPECT_FLOAT_EQ(path->time_, 1);
 }
