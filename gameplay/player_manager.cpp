@@ -32,9 +32,7 @@ void setActiveIfSet(const engine::ObjectRef& object, bool active) {
 
 // ---- Events -----------------------------------------------------------------------------------------
 
-void PlayerManager::onCreated() {
-    CurrentCar = object().getComponent<engine::CarController>();
-}
+void PlayerManager::onCreated() { CurrentCar = object().getComponent<engine::CarController>(); }
 
 void PlayerManager::onEnabled() {
     GamePlayHandler& controller = *GamePlayHandler::instance;

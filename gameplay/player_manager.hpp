@@ -41,7 +41,7 @@ public:
     using MaterialList = std::vector<MaterialPtr>;
 
     // ---- Fields, scene-set unless marked runtime ----------------------------------------------------
-    engine::Handle<EntryPointCheck> DoorSetting;           // the driver door the on-foot player uses
+    engine::Handle<EntryPointCheck> DoorSetting;            // the driver door the on-foot player uses
     engine::Handle<PathDrawToTestination> DestinationPath;  // this vehicle's path line
     // Boarding, seat, final seated pose and leaving points, shared by every passenger of the car.
     engine::ObjectRef OpenDoorForPassaengerPos, PassaengerSittingPoint, LastSittingIdlePos, StartForExitPos;
@@ -62,8 +62,8 @@ public:
     engine::ObjectRef Driver;             // driver figure shown once the player takes the wheel
     engine::ObjectRef Trailer, TrailerDoorOpen, TrailerDoorClose;  // optional
     engine::ObjectRef CarDoorEntrySystem, TempLeftDoor;            // optional
-    engine::Handle<engine::Animator> CarDoor;        // the passenger door
-    engine::Handle<engine::Animator> CarFuleCaover;  // the fuel cover
+    engine::Handle<engine::Animator> CarDoor;                      // the passenger door
+    engine::Handle<engine::Animator> CarFuleCaover;                // the fuel cover
     // Slot 0 the body, 1 and 2 doors, 3 (optional) a third door.
     std::vector<engine::Handle<engine::MeshRenderer>> CarBodyParts;
     std::vector<engine::Handle<engine::MeshRenderer>> Wheels;  // taken from the controller's meshRenderers
@@ -71,28 +71,28 @@ public:
     // of the body lists and entry 2 of the door lists are the painted materials; entries 0, 1 and 2 of
     // DirtyBodyMatrials are the outer-body, interior and glass materials the dirt effect drives.
     MaterialList OrignalCarBodyM, DirtyBodyMatrials, OrignalDoorM, DirtyDoorMatrials;
-    MaterialPtr OrignalWheel_M, Wheel_M;  // clean and dirty wheel material
+    MaterialPtr OrignalWheel_M, Wheel_M;               // clean and dirty wheel material
     engine::Handle<engine::CarController> CurrentCar;  // runtime: the car controller on this object
     bool OnHitTrigger = false;                         // runtime: a pedestrian hit in the last 3 s
 
     // ---- Events ---------------------------------------------------------------------------------------
-    void onCreated() override;                            // finds CurrentCar
-    void onEnabled() override;                            // the dress-up for the level
+    void onCreated() override;                              // finds CurrentCar
+    void onEnabled() override;                              // the dress-up for the level
     void onTriggerEnter(engine::Collider& other) override;  // "people", "dirt", "Respawn"
 
     // ---- Operations ---------------------------------------------------------------------------------
-    void ActiveFuleSystem();   // fuel consumption on, HUD fuel gauge shown
-    void SetCarWheels();       // wheels from the controller, clean materials ("Null Value" without)
-    void StartDirtyEffect();   // slow dirt build-up on DirtyBodyMatrials 0, 1, 2
-    void RemoveDustEffect();   // slow dirt removal on the same materials
-    void ActiveTrailer();      // Trailer on, trailer doors closed
+    void ActiveFuleSystem();  // fuel consumption on, HUD fuel gauge shown
+    void SetCarWheels();      // wheels from the controller, clean materials ("Null Value" without)
+    void StartDirtyEffect();  // slow dirt build-up on DirtyBodyMatrials 0, 1, 2
+    void RemoveDustEffect();  // slow dirt removal on the same materials
+    void ActiveTrailer();     // Trailer on, trailer doors closed
     void OnTrailerDoorOpening(bool value);
-    void LastSittingPos();     // first passenger to LastSittingIdlePos over 0.5 s
-    void BusDoorAnim();        // CarDoor trigger "DoorOpen"
-    void CarDoorAnimPassenger();  // CarDoor trigger "DoorClose"
-    void CarFulerCoverOpen();     // fuel-cover state "CarFuleCoverOpen"
-    void CarFulerCoverClose();    // fuel-cover state "CarFuleCoverClose"
-    void DirtyCarMaterialsReplace();   // body slot 0 dirty, wheels dirty
+    void LastSittingPos();              // first passenger to LastSittingIdlePos over 0.5 s
+    void BusDoorAnim();                 // CarDoor trigger "DoorOpen"
+    void CarDoorAnimPassenger();        // CarDoor trigger "DoorClose"
+    void CarFulerCoverOpen();           // fuel-cover state "CarFuleCoverOpen"
+    void CarFulerCoverClose();          // fuel-cover state "CarFuleCoverClose"
+    void DirtyCarMaterialsReplace();    // body slot 0 dirty, wheels dirty
     void OrignalCarMaterialsReplace();  // body slot 0 and doors 1, 2 clean, wheels clean
     // Gives the renderer in body slot `value` the material list, when that slot exists and holds one.
     void BodyCarChangeMaterial(int value, const MaterialList& BodyPartReffMaterial);

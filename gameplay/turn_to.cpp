@@ -8,6 +8,5 @@ engine::Quat localRotationFor(const engine::SceneObject& object, const engine::Q
 }
 
 engine::TweenRef turnTo(engine::SceneObject& object, const engine::Quat& worldRotation, float seconds) {
-    return object.world().tweens().rotateLocal(object.ref(), localRotationFor(object, worldRotation).euler(),
-                                               seconds);
+    return object.world().tweens().rotateLocal(object.ref(), localRotationFor(object, worldRotation).euler(), seconds);
 }

@@ -16,9 +16,9 @@
 
 class DestinationPartical : public engine::Component {
 public:
-    bool isTPS = false;           // reacts to the player on foot reaching the car
-    bool isCar = false;           // reacts to the player's car
-    bool isOtherVahicle = false;  // reacts to the player in another vehicle
+    bool isTPS = false;               // reacts to the player on foot reaching the car
+    bool isCar = false;               // reacts to the player's car
+    bool isOtherVahicle = false;      // reacts to the player in another vehicle
     engine::ObjectRef Particals;      // optional: shown when the car arrives
     engine::ObjectRef ChildObj;       // optional: hidden when the car arrives
     engine::ObjectRef InnerPartical;  // optional: hidden when the leg ends

@@ -20,7 +20,7 @@ class PlayerManager;
 
 class EntryPointCheck : public engine::Component {
 public:
-    engine::Handle<PlayerManager> Manager;            // the car's vehicle rig (optional)
+    engine::Handle<PlayerManager> Manager;           // the car's vehicle rig (optional)
     engine::Handle<engine::Animator> DoorAnimation;  // the animated driver door (optional)
     engine::ObjectRef PlayerStartSitPos;             // beside the seat: where the character is first put
     engine::ObjectRef PlayerSittPos;                 // the seated point

@@ -13,14 +13,14 @@
 
 class LineRendererDraw : public engine::Component {
 public:
-    engine::ObjectRef target;                             // end of the route
-    engine::ObjectRef StartingPoint;                      // start of the start patch
-    engine::Handle<engine::LineRenderer> drawpath;        // the route
+    engine::ObjectRef target;                                // end of the route
+    engine::ObjectRef StartingPoint;                         // start of the start patch
+    engine::Handle<engine::LineRenderer> drawpath;           // the route
     engine::Handle<engine::LineRenderer> StartingPatchPath;  // two points: StartingPoint, route's end
-    float Interval = 0.1f;        // seconds between recomputations
-    bool NotUseInterval = false;  // recompute every frame
-    float elapsed = 0;            // runtime: seconds since the last recomputation
-    std::vector<engine::Vec3> path;  // runtime: the route's corners
+    float Interval = 0.1f;                                   // seconds between recomputations
+    bool NotUseInterval = false;                             // recompute every frame
+    float elapsed = 0;                                       // runtime: seconds since the last recomputation
+    std::vector<engine::Vec3> path;                          // runtime: the route's corners
 
     void onFirstFrame() override;  // computes the first route (not drawn yet)
     void onUpdate() override;

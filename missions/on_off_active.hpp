@@ -15,10 +15,10 @@ class OnOFFActive : public engine::Component {
 public:
     std::vector<engine::ObjectRef> EnableObject;   // empty slots are skipped
     std::vector<engine::ObjectRef> DisableObject;  // empty slots are skipped
-    bool UseTrigger = false;         // react to the player entering the trigger
-    bool isplaySound = false;        // play the check-point sound then
-    engine::ObjectRef Target;        // optional: hidden when the player passes
-    bool isActivePlayerCar = false;  // on disable, ask the level controller to activate the car
+    bool UseTrigger = false;                       // react to the player entering the trigger
+    bool isplaySound = false;                      // play the check-point sound then
+    engine::ObjectRef Target;                      // optional: hidden when the player passes
+    bool isActivePlayerCar = false;                // on disable, ask the level controller to activate the car
 
     void onEnabled() override;
     void onDisabled() override;

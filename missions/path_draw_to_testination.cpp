@@ -35,8 +35,7 @@ void PathDrawToTestination::onUpdate() {
         if (agent.isOnNavMesh()) agent.setDestination(target->transform().position());
     }
 
-    CurrentMaterial->setTextureOffset(
-        "_MainTex", {static_cast<float>(world().time().time) * scrollSpeed, 0});
+    CurrentMaterial->setTextureOffset("_MainTex", {static_cast<float>(world().time().time) * scrollSpeed, 0});
 
     time_ -= world().time().deltaTime;
     if (time_ < 0) {

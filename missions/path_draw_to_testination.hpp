@@ -22,14 +22,14 @@
 
 class PathDrawToTestination : public engine::Component {
 public:
-    engine::Handle<engine::LineRenderer> drawpath;          // shows the route
-    std::shared_ptr<engine::Material> CurrentMaterial;      // its material; "_MainTex" scrolls
-    engine::Handle<engine::NavAgent> Currentagent;          // hidden agent that computes the route
-    engine::ObjectRef target;                               // where the route leads
-    bool StartPathDraw = false;                             // the route is shown
-    bool NotUseInterval = false;                            // runtime: first frame after enabling done
-    float scrollSpeed = 0.5f;                               // texture scroll speed
-    float time_ = 1;                                        // runtime: seconds until the agent is reset
+    engine::Handle<engine::LineRenderer> drawpath;      // shows the route
+    std::shared_ptr<engine::Material> CurrentMaterial;  // its material; "_MainTex" scrolls
+    engine::Handle<engine::NavAgent> Currentagent;      // hidden agent that computes the route
+    engine::ObjectRef target;                           // where the route leads
+    bool StartPathDraw = false;                         // the route is shown
+    bool NotUseInterval = false;                        // runtime: first frame after enabling done
+    float scrollSpeed = 0.5f;                           // texture scroll speed
+    float time_ = 1;                                    // runtime: seconds until the agent is reset
 
     void onEnabled() override;  // the next active frame is a first frame again
     void onUpdate() override;

@@ -306,10 +306,10 @@ TEST(PlayerManagerZones, DirtMarksOnlyACleanCarAndRespawnCleansOnlyAFullyDirtyOn
         bool expectAlready, expectGets;
     };
     const Case cases[] = {
-        {"dirt", false, false, true, true},     {"dirt", true, false, true, false},
-        {"dirt", false, true, false, true},     {"dirt", true, true, true, true},
-        {"Respawn", true, true, false, false},  {"Respawn", true, false, true, false},
-        {"Respawn", false, true, false, true},  {"Respawn", false, false, false, false},
+        {"dirt", false, false, true, true},    {"dirt", true, false, true, false},
+        {"dirt", false, true, false, true},    {"dirt", true, true, true, true},
+        {"Respawn", true, true, false, false}, {"Respawn", true, false, true, false},
+        {"Respawn", false, true, false, true}, {"Respawn", false, false, false, false},
     };
     for (const Case& c : cases) {
         RigWorld h;

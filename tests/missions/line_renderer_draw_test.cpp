@@ -1,8 +1,9 @@
 // The fixed-point path line: recomputation on its interval or every frame, the start patch, and
 // a target with no route to it.
+#include "missions/line_renderer_draw.hpp"
+
 #include <gtest/gtest.h>
 
-#include "missions/line_renderer_draw.hpp"
 #include "tests/missions/guide_fixture.hpp"
 
 namespace {

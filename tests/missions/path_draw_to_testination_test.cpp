@@ -1,8 +1,9 @@
 // The path line on the car: the corner rule, the first frame after each enabling, hiding and showing,
 // the agent's re-planning from the car every 1.5 s, the scrolling arrows.
+#include "missions/path_draw_to_testination.hpp"
+
 #include <gtest/gtest.h>
 
-#include "missions/path_draw_to_testination.hpp"
 #include "missions/route_line.hpp"
 #include "tests/missions/guide_fixture.hpp"
 
@@ -21,9 +22,13 @@ TEST(RouteCorners, ZeroCornersKeepTheirPointAndOnlyRoutesOfTwoOrMoreAreDrawn) {
     const Case cases[] = {
         {"zero first corner", {}, {{0, 0, 0}, {5, 0, 2}}, {car, {5, 0, 2}}},
         {"first corner replaces the start", {}, {{4, 0, 4}, {5, 0, 2}}, {{4, 0, 4}, {5, 0, 2}}},
-        {"zero later corner keeps the old point", {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}},
-         {{4, 0, 4}, {0, 0, 0}, {5, 0, 2}}, {{4, 0, 4}, {8, 8, 8}, {5, 0, 2}}},
-        {"zero corner on a new point stays at the origin", {{9, 9, 9}}, {{4, 0, 4}, {0, 0, 0}, {5, 0, 2}},
+        {"zero later corner keeps the old point",
+         {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}},
+         {{4, 0, 4}, {0, 0, 0}, {5, 0, 2}},
+         {{4, 0, 4}, {8, 8, 8}, {5, 0, 2}}},
+        {"zero corner on a new point stays at the origin",
+         {{9, 9, 9}},
+         {{4, 0, 4}, {0, 0, 0}, {5, 0, 2}},
          {{4, 0, 4}, {0, 0, 0}, {5, 0, 2}}},
         {"one corner leaves the start", {{9, 9, 9}, {8, 8, 8}}, {{4, 0, 4}}, {car}},
         {"no corner empties the line", {{9, 9, 9}}, {}, {}},
@@ -83,7 +88,8 @@ TEST_F(PathLineTest, FirstFramePutsTheAgentAtTheCarAndTheNextDrawsTheRouteRoundT
     EXPECT_EQ(line->points, agent->corners());
     EXPECT_LT(ground(line->points.front(), car()), 0.5f);
     EXPECT_LT(ground(line->points.back(), target->transform().position()), 0.5f);
-    for (const Vec3& p : line->points) EXPECT_FALSE(p.x > -42 && p.x < -38 && p.z > -75 && p.z < -45) << "through the wall";
+    for (const Vec3& p : line->points)
+        EXPECT_FALSE(p.x > -42 && p.x < -38 && p.z > -75 && p.z < -45) << "through the wall";
 }
 
 TEST_F(PathLineTest, ClearedDrawFlagHidesAtOnceAndTheLineComesBackWithItsLastRoute) {
