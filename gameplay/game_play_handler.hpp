@@ -69,73 +69,73 @@ public:
     static engine::Handle<GamePlayHandler> Instance(engine::World& world);
 
     // ---- Fields (scene-set unless marked runtime) ------------------------------------------------
-    engine::ObjectRef TP_Player;                              // the on-foot character
-    engine::Handle<engine::ThirdPersonController> vTP_C;      // runtime: looked up on TP_Player
-    engine::Handle<engine::ThirdPersonInput> vTP_Ip;          // runtime
-    engine::Handle<engine::Animator> vTP_A;                   // runtime
-    engine::Handle<engine::RigidBody> vTP_R;                  // runtime
-    bool IsTesting = false;                                   // test override of level, mode and rim
+    engine::ObjectRef TP_Player;                          // the on-foot character
+    engine::Handle<engine::ThirdPersonController> vTP_C;  // runtime: looked up on TP_Player
+    engine::Handle<engine::ThirdPersonInput> vTP_Ip;      // runtime
+    engine::Handle<engine::Animator> vTP_A;               // runtime
+    engine::Handle<engine::RigidBody> vTP_R;              // runtime
+    bool IsTesting = false;                               // test override of level, mode and rim
     int IsTest_Level = 0;
     int IsTest_Mode = 0;
     int IsTest_Rim = 0;
-    std::shared_ptr<engine::AnimatorController> _Empty;       // not read
-    engine::Handle<engine::ChaseCamera> PlayerVeh_Cam;        // the driving camera
-    engine::Handle<engine::ThirdPersonCamera> TPS_Cam;        // the on-foot camera
+    std::shared_ptr<engine::AnimatorController> _Empty;  // not read
+    engine::Handle<engine::ChaseCamera> PlayerVeh_Cam;   // the driving camera
+    engine::Handle<engine::ThirdPersonCamera> TPS_Cam;   // the on-foot camera
     std::vector<engine::Handle<engine::CarController>> PlayerOtherVehicleList;
     std::vector<engine::Handle<engine::CarController>> PlayerCar;
-    engine::Handle<engine::CarController> CurrentPlayerCar;   // runtime: the vehicle under control
-    engine::ObjectRef Environment;                            // city scenery, off at level completion
-    engine::ObjectRef CarSound;                               // the engine sound
-    engine::ObjectRef FadeSystemForCutCam;                    // fade overlay of the cut-scene skip
-    engine::Handle<PlayerManager> CarManager;                 // runtime: the rig of CurrentPlayerCar
-    engine::Handle<EntryPointCheck> CarEnterpoint;            // the door to get in by (set by the marker)
-    bool EnterCarCheck = false;                               // runtime: getting in or in the car
-    bool PlayerEntered = false;                               // runtime: not read
-    int CurrentCarIndex = 0;                                  // PlayerCar and CarList index
-    int CurrentOtherVehicleIndex = 0;                         // runtime: chosen from the level number
-    int CurrentLevel = 0;                                     // runtime
-    int CurrentMode = 0;                                      // runtime
-    int WheelIndex = 0;                                       // runtime: the rim chosen in the garage
-    int CarColor = 0;                                         // not read
-    int _CarPosIndex = 0;                                     // not read
-    int NumerOfPerson = 0;                                    // zeroed by pick-up and drop-off
-    int NumerOfTotalPerson = 0;                               // not read
-    int ObjectiveCompleteCount = 0;                           // not read
-    float DistanceCalculate = 0;                              // runtime: sum of target-to-target legs
-    std::vector<TruckDetails> CarList;                        // per-car dirt parameters
-    engine::ObjectRef TrafficHolder;                          // parent of every traffic car
-    engine::Handle<engine::TrafficSystem> _TrafficManager;    // not read
+    engine::Handle<engine::CarController> CurrentPlayerCar;  // runtime: the vehicle under control
+    engine::ObjectRef Environment;                           // city scenery, off at level completion
+    engine::ObjectRef CarSound;                              // the engine sound
+    engine::ObjectRef FadeSystemForCutCam;                   // fade overlay of the cut-scene skip
+    engine::Handle<PlayerManager> CarManager;                // runtime: the rig of CurrentPlayerCar
+    engine::Handle<EntryPointCheck> CarEnterpoint;           // the door to get in by (set by the marker)
+    bool EnterCarCheck = false;                              // runtime: getting in or in the car
+    bool PlayerEntered = false;                              // runtime: not read
+    int CurrentCarIndex = 0;                                 // PlayerCar and CarList index
+    int CurrentOtherVehicleIndex = 0;                        // runtime: chosen from the level number
+    int CurrentLevel = 0;                                    // runtime
+    int CurrentMode = 0;                                     // runtime
+    int WheelIndex = 0;                                      // runtime: the rim chosen in the garage
+    int CarColor = 0;                                        // not read
+    int _CarPosIndex = 0;                                    // not read
+    int NumerOfPerson = 0;                                   // zeroed by pick-up and drop-off
+    int NumerOfTotalPerson = 0;                              // not read
+    int ObjectiveCompleteCount = 0;                          // not read
+    float DistanceCalculate = 0;                             // runtime: sum of target-to-target legs
+    std::vector<TruckDetails> CarList;                       // per-car dirt parameters
+    engine::ObjectRef TrafficHolder;                         // parent of every traffic car
+    engine::Handle<engine::TrafficSystem> _TrafficManager;   // not read
     engine::Handle<engine::TrafficSystem> TrafficSystem;
     engine::Handle<engine::MinimapRoute> MinimapRoute;
     engine::Handle<engine::MinimapRenderer> MinimapInUI;
-    engine::ObjectRef PersonDestinationPartical;              // marker for control mode 0
-    engine::ObjectRef CarDestinationPartical;                 // marker for control mode 1
-    engine::ObjectRef othervehiclePartical;                   // marker for control mode 2
-    engine::Handle<PathDrawToTestination> SetPath;            // runtime: the current car's path line
-    std::vector<GameMode> GameModes;                          // the level table
-    int indexwheels = 0;                                      // next free slot of meshRenderers
+    engine::ObjectRef PersonDestinationPartical;                      // marker for control mode 0
+    engine::ObjectRef CarDestinationPartical;                         // marker for control mode 1
+    engine::ObjectRef othervehiclePartical;                           // marker for control mode 2
+    engine::Handle<PathDrawToTestination> SetPath;                    // runtime: the current car's path line
+    std::vector<GameMode> GameModes;                                  // the level table
+    int indexwheels = 0;                                              // next free slot of meshRenderers
     std::vector<engine::Handle<engine::MeshRenderer>> meshRenderers;  // scene-sized wheel slots
-    bool CarSoundCheck = false;                               // runtime: car sound wanted
-    engine::ObjectRef StartPos;                               // target used by SetPathStartingPos
-    float tempMaxSpeed = 150;                                 // top speed in the drive gear
-    bool OneTimePlayStartCutCam = false;                      // runtime: start cut-scene started
-    engine::Handle<engine::TimelinePlayer> StartcurrentTimeline;  // runtime: timeline of the sequence
+    bool CarSoundCheck = false;                                       // runtime: car sound wanted
+    engine::ObjectRef StartPos;                                       // target used by SetPathStartingPos
+    float tempMaxSpeed = 150;                                         // top speed in the drive gear
+    bool OneTimePlayStartCutCam = false;                              // runtime: start cut-scene started
+    engine::Handle<engine::TimelinePlayer> StartcurrentTimeline;      // runtime: timeline of the sequence
     // The routine a skip stops. Every sequence that sets it stores a fresh instance of itself that is
     // made but never started (a coroutine suspended before its first step); the instance that is
     // actually running lives in the world's scheduler. Stopping this one (dropping it) therefore leaves
     // the running sequence to go on with its remaining steps on its own timing, which the start
     // cut-scene skipped on foot relies on to hand out the on-foot controls afterwards.
     std::optional<engine::Routine> CurrentCutCamFuntion;
-    engine::Handle<engine::TimelinePlayer> CutCamObject;      // runtime: the timeline a skip acts on
-    engine::Handle<engine::TimelinePlayer> VanDoor;           // a level-8 timeline object
+    engine::Handle<engine::TimelinePlayer> CutCamObject;  // runtime: the timeline a skip acts on
+    engine::Handle<engine::TimelinePlayer> VanDoor;       // a level-8 timeline object
     bool CheckSkipBtn = false;
-    bool ActiveControlsVeh = false;                           // vehicle controls due when it ends
-    bool ActiveControlsTPS = false;                           // on-foot controls due when it ends
-    bool LevelCompleteSkipReward = false;                     // the running one is the end cut-scene
+    bool ActiveControlsVeh = false;        // vehicle controls due when it ends
+    bool ActiveControlsTPS = false;        // on-foot controls due when it ends
+    bool LevelCompleteSkipReward = false;  // the running one is the end cut-scene
     bool PetralFilling = false;
-    float CutCamLength = 0;                                   // seconds
-    int currentCutCamIndex = 0;                               // which mid-level cut-scene; never advanced
-    float Timer_xXx = 0;                                      // seconds between ad load and show
+    float CutCamLength = 0;      // seconds
+    int currentCutCamIndex = 0;  // which mid-level cut-scene; never advanced
+    float Timer_xXx = 0;         // seconds between ad load and show
 
     // ---- Events -----------------------------------------------------------------------------------
     void onCreated() override;  // sets `instance`
@@ -253,14 +253,12 @@ public:
     void RemoveTyerDustEffect();
     // Per-frame build-up: rust and dirt rise by _Speed x 0.01 a frame until rust passes its target,
     // then dirt snaps to its target.
-    engine::Routine StartSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity,
-                                        float End_RustIntensity, float Start_DirtIntensity,
-                                        float End_DirtIntensity, float _Speed);
+    engine::Routine StartSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity, float End_RustIntensity,
+                                        float Start_DirtIntensity, float End_DirtIntensity, float _Speed);
     // Per-frame fade: rust falls by _Speed x 0.01 a frame from End_RustIntensity until it is below
     // Start_RustIntensity; dirt falls with it, never below Start_DirtIntensity, and ends there.
-    engine::Routine RemoveSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity,
-                                         float End_RustIntensity, float Start_DirtIntensity,
-                                         float End_DirtIntensity, float _Speed);
+    engine::Routine RemoveSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity, float End_RustIntensity,
+                                         float Start_DirtIntensity, float End_DirtIntensity, float _Speed);
     void InstantDustApply(MaterialPtr Effectmaterial, float End_RustIntensity, float End_DirtIntensity);
     void RemoveOnMaterialDust(MaterialPtr Effectmaterial, float Start_RustIntensity, float StartDirtIntensity);
 

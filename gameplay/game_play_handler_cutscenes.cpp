@@ -58,8 +58,7 @@ void GamePlayHandler::ShowMidLevelCutCam() { startRoutine(MidLevelCutCam()); }
 engine::Routine GamePlayHandler::MidLevelCutCam() {
     CheckSkipBtn = false;
     const Level& level = currentLevelData();
-    if (!level.IsAvailMidLevelCutCam || currentCutCamIndex >= static_cast<int>(level.MidlvelCutCam.size()))
-        co_return;
+    if (!level.IsAvailMidLevelCutCam || currentCutCamIndex >= static_cast<int>(level.MidlvelCutCam.size())) co_return;
     UIManager::instance->OnStopTimer(kPause);
     CurrentCutCamFuntion.emplace(MidLevelCutCam());
     CheckSkipBtn = true;

@@ -114,8 +114,7 @@ engine::Routine GamePlayHandler::StartSlowDustEffect(MaterialPtr Effectmaterial,
 // ---- Slow fade ------------------------------------------------------------------------------------
 
 void GamePlayHandler::SlowRemoveDustEffectStart(MaterialPtr TargetOuterBodyMaterial,
-                                                MaterialPtr TargetInnerBodyMaterial,
-                                                MaterialPtr TargetGlassMaterial) {
+                                                MaterialPtr TargetInnerBodyMaterial, MaterialPtr TargetGlassMaterial) {
     RemoveCarDustEffect(std::move(TargetOuterBodyMaterial));
     RemoveGlassDustEffect(std::move(TargetGlassMaterial));
     RemoveCarInteriorDustEffect(std::move(TargetInnerBodyMaterial));

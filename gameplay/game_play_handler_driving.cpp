@@ -23,23 +23,20 @@ void setCameraShown(engine::Component& camera, bool shown) { camera.object().set
 
 void GamePlayHandler::ActivePlayerActivationHiraricy(int value) {
     switch (value) {
-        case ControlMode::OnFoot:
-            UIManager::instance->isCurrentCarControls = false;
-            Activation_TPS_UI_ThirdPerson();
-            SetMapStaringPosition(TP_Player);
-            SetDestination(ControlMode::OnFoot);
-            SetDestinationNextTargetOnMap();
-            SetTrafficPlayerTarget(TP_Player);
-            break;
-        case ControlMode::PlayerCar:
-            driveVehicle(engine::at(PlayerCar, CurrentCarIndex, "PlayerCar"), value, true);
-            break;
-        case ControlMode::OtherVehicle:
-            driveVehicle(engine::at(PlayerOtherVehicleList, CurrentOtherVehicleIndex, "PlayerOtherVehicleList"),
-                         value, false);
-            break;
-        default:
-            break;
+    case ControlMode::OnFoot:
+        UIManager::instance->isCurrentCarControls = false;
+        Activation_TPS_UI_ThirdPerson();
+        SetMapStaringPosition(TP_Player);
+        SetDestination(ControlMode::OnFoot);
+        SetDestinationNextTargetOnMap();
+        SetTrafficPlayerTarget(TP_Player);
+        break;
+    case ControlMode::PlayerCar: driveVehicle(engine::at(PlayerCar, CurrentCarIndex, "PlayerCar"), value, true); break;
+    case ControlMode::OtherVehicle:
+        driveVehicle(engine::at(PlayerOtherVehicleList, CurrentOtherVehicleIndex, "PlayerOtherVehicleList"), value,
+                     false);
+        break;
+    default: break;
     }
 }
 
@@ -160,14 +157,9 @@ void GamePlayHandler::delayOfExitCar() {
 void GamePlayHandler::SetSittingButton(bool value) {
     // The level's position in its target chain picks which of the two get-in buttons it uses.
     switch (currentLevelData().NextDetinationIndex) {
-        case 2:
-            UIManager::instance->SetSttingBtn(1, value);
-            break;
-        case 1:
-            UIManager::instance->SetSttingBtn(0, value);
-            break;
-        default:
-            break;
+    case 2: UIManager::instance->SetSttingBtn(1, value); break;
+    case 1: UIManager::instance->SetSttingBtn(0, value); break;
+    default: break;
     }
 }
 
@@ -244,21 +236,20 @@ void GamePlayHandler::ChangeGear(int value) {
     engine::CarController& car = dashboardCar();
     car.semiAutomaticGear = true;
     switch (value) {
-        case 0:  // drive
-            car.changeGear(0);
-            car.neutralGear = false;
-            car.maxSpeed = tempMaxSpeed;
-            break;
-        case 1:  // neutral
-            car.neutralGear = true;
-            break;
-        case 2:  // reverse
-            car.changeGear(-1);
-            car.neutralGear = false;
-            car.maxSpeed = 150;
-            break;
-        default:
-            break;
+    case 0:  // drive
+        car.changeGear(0);
+        car.neutralGear = false;
+        car.maxSpeed = tempMaxSpeed;
+        break;
+    case 1:  // neutral
+        car.neutralGear = true;
+        break;
+    case 2:  // reverse
+        car.changeGear(-1);
+        car.neutralGear = false;
+        car.maxSpeed = 150;
+        break;
+    default: break;
     }
 }
 

@@ -185,22 +185,16 @@ void GamePlayHandler::SetMapStaringPosition(engine::ObjectRef StartPoint) {
 
 void GamePlayHandler::SetDestination(int value) {
     const Level& level = currentLevelData();
-    engine::ObjectRef marker;
-    engine::ObjectRef point;
+    // The marker goes to the level's point, when the level has one.
+    const auto place = [](const engine::ObjectRef& marker, const engine::ObjectRef& point) {
+        if (point) placeAt(*marker, *point);
+    };
     switch (value) {
-        case ControlMode::OnFoot:
-            marker = PersonDestinationPartical, point = level.TPSDestinationPoint;
-            break;
-        case ControlMode::PlayerCar:
-            marker = CarDestinationPartical, point = level.CarDestinationPoint;
-            break;
-        case ControlMode::OtherVehicle:
-            marker = othervehiclePartical, point = level.otherVehicleDestinationPos;
-            break;
-        default:
-            return;
+    case ControlMode::OnFoot: place(PersonDestinationPartical, level.TPSDestinationPoint); break;
+    case ControlMode::PlayerCar: place(CarDestinationPartical, level.CarDestinationPoint); break;
+    case ControlMode::OtherVehicle: place(othervehiclePartical, level.otherVehicleDestinationPos); break;
+    default: break;
     }
-    if (point) placeAt(*marker, *point);
 }
 
 void GamePlayHandler::SetDestinationNextTargetOnMap() {

@@ -150,8 +150,7 @@ TEST(SlowClean, StartRunsOneFadePerPartFromFullDirt) {
     const MaterialPtr parts[] = {w.body, w.interior, w.glass, w.tyre};
     for (int part = 0; part < 4; ++part) {
         const DustEffect& e = w.entry(part);
-        EXPECT_NEAR(rust(parts[part]), e.Full_Dust_RustIntensity_Value - e.RemoveDustEffectSpeed * 0.01f, 1e-6)
-            << part;
+        EXPECT_NEAR(rust(parts[part]), e.Full_Dust_RustIntensity_Value - e.RemoveDustEffectSpeed * 0.01f, 1e-6) << part;
     }
     int logged = 0;
     for (const engine::LogLine& line : w.log->lines()) logged += line.text.find(" , ") != std::string::npos;

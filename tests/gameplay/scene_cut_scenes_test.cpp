@@ -203,7 +203,7 @@ TEST(IntroCutScene, SkipThanksThePlayerAndStartsPlayTwoSecondsLater) {
     w.frames(199);
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(w.controller().TrafficHolder->activeSelf());  // off since 1 s
-    w.frames(1);  // 2 s after the skip
+    w.frames(1);                                               // 2 s after the skip
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(w.controller().TrafficHolder->activeSelf());
     EXPECT_EQ(w.ui->MusicSource->volume(), 1);

@@ -165,7 +165,8 @@ TEST(Wheels, StoredUpToTheSlotsOnlyFromObjectsWithARenderer) {
     EXPECT_EQ(c.indexwheels, 0);
     for (engine::MeshRenderer* wheel : wheels) c.GetCarWheels(wheel->object().ref());
     EXPECT_EQ(c.indexwheels, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.SetCarWheels()[static_cast<std::size_t>(i)].get(), wheels[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c.SetCarWheels()[static_cast<std::size_t>(i)].get(), wheels[static_cast<std::size_t>(i)]);
     int logged = 0;
     for (const engine::LogLine& line : w.log->lines()) logged += line.text == "GetCarWheels";
     EXPECT_EQ(logged, 1);

@@ -221,8 +221,8 @@ TEST(Dashboard, GearButtons) {
         bool neutral;
         float topSpeed;
     };
-    for (const Case& k : {Case{0, false, false, 90}, Case{1, true, true, 120}, Case{2, true, false, 150},
-                          Case{7, true, false, 120}}) {
+    for (const Case& k :
+         {Case{0, false, false, 90}, Case{1, true, true, 120}, Case{2, true, false, 150}, Case{7, true, false, 120}}) {
         InCar w;
         w.controller().tempMaxSpeed = 90;
         w.playerCar->maxSpeed = 120;
