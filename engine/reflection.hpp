@@ -13,9 +13,11 @@
 // Field kinds follow the member's C++ type: int, float, bool, std::string, Vec2, Vec3, Color,
 // ObjectRef, Handle<SomeComponent>, std::shared_ptr<Asset> (Asset::kAssetKind names the asset table),
 // registered enums, registered records, SceneEvent (bindings, see binding.hpp) and std::vector of any
-// of these.
+// of these. A list of flags is a std::deque<bool>: its elements are plain bools that the loader can
+// address, which std::vector<bool> does not offer.
 // Operations take nothing or one int, float, bool, std::string, ObjectRef or component handle; any
 // return value is ignored by bindings.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +132,7 @@ namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T> struct IsVector<std::deque<T>> : std::true_type { using Element = T; };
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
 template <class T> struct IsShared : std::false_type {};

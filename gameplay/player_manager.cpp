@@ -207,6 +207,7 @@ void registerPlayerManagerTypes() {
         .field("PetrolFillingPoint", &PlayerManager::PetrolFillingPoint)
         .field("playerpathTarget", &PlayerManager::playerpathTarget)
         .field("NumberOfAvailableSite", &PlayerManager::NumberOfAvailableSite)
+        .field("AvailableSite", &PlayerManager::AvailableSite)
         .field("PassengerList", &PlayerManager::PassengerList)
         .field("isSittingCarFadeSystem", &PlayerManager::isSittingCarFadeSystem)
         .field("PickUpPerson", &PlayerManager::PickUpPerson)

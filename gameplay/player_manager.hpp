@@ -22,6 +22,7 @@
 //
 // The level controller (GamePlayHandler::instance) and the HUD (UIManager::instance) are required
 // where the rig calls them; references the notes below call optional are skipped when empty.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,9 @@ public:
     engine::ObjectRef PetrolFillingPoint;  // where the petrol-station worker stands
     engine::ObjectRef playerpathTarget;    // not read
     int NumberOfAvailableSite = 0;         // not read
-    // One flag per seat, true = free. Boarding takes free seats in order and clears them.
-    std::vector<bool> AvailableSite;
+    // One flag per seat, true = free. Boarding takes free seats in order and clears them. (A deque so
+    // that scene files can fill it: each flag is a plain bool.)
+    std::deque<bool> AvailableSite;
     // Passengers on board, in boarding order (the passenger components; the first is the one that
     // leaves at a drop-off and the one LastSittingPos moves).
     std::vector<engine::Handle<engine::Component>> PassengerList;
