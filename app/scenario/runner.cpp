@@ -106,6 +106,7 @@ public:
         case Verb::Call: call(a); break;
         case Verb::Set: set(a); break;
         case Verb::Activate: object(a[0].text).setActive(a[1].text == "on"); break;
+        case Verb::Place: place(a); break;
         case Verb::Enable: component(object(a[0].text), a[1].text, a[0].text).setEnabled(a[2].text == "on"); break;
         case Verb::Event: event(a[0].text, a[1].text); break;
         case Verb::Print: print(c.subject); break;
@@ -304,6 +305,17 @@ private:
         assign(live_, slot.address);
     }
 
+    // Moves an object to a world position (and yaw), as if it had been carried there: triggers notice
+    // the move in the next physics step.
+    void place(const std::vector<Token>& a) {
+        SceneObject& o = object(a[0].text);
+        const auto v = engine::SceneJson::parse(a[1].raw, nullptr, false);
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            throw ScenarioError("expected a position [X,Y,Z], not " + a[1].raw);
+        o.transform().setPosition({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        if (a.size() == 3) o.transform().setEulerAngles({0, std::stof(a[2].text), 0});
+    }
+
     void event(const std::string& path, const std::string& name) {
         SceneObject& o = object(path);
         const auto dot = name.find('.');
@@ -329,6 +341,10 @@ private:
         case SubjectKind::Text: return Reading::ofText(control<engine::Text>(s.path, "Text").text);
         case SubjectKind::Fill: return Reading::ofFloat(control<engine::Image>(s.path, "Image").fillAmount());
         case SubjectKind::Slider: return Reading::ofFloat(control<engine::Slider>(s.path, "Slider").value());
+        case SubjectKind::Position: {
+            const engine::Vec3 p = object(s.path).transform().position();
+            return Reading::ofNumbers({p.x, p.y, p.z});
+        }
         case SubjectKind::Pref: return pref(s.key);
         case SubjectKind::Scene: return Reading::ofText(world_.activeSceneName());
         case SubjectKind::TimeScale: return Reading::ofFloat(world_.time().timeScale);

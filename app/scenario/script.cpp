@@ -71,7 +71,8 @@ void requireMember(const Token& t, const std::string& usage) {
 const std::map<std::string, SubjectKind> kObjectSubjects = {{"active", SubjectKind::Active},
                                                             {"text", SubjectKind::Text},
                                                             {"fill", SubjectKind::Fill},
-                                                            {"slider", SubjectKind::Slider}};
+                                                            {"slider", SubjectKind::Slider},
+                                                            {"position", SubjectKind::Position}};
 const std::map<std::string, SubjectKind> kWorldSubjects = {
     {"prefs", SubjectKind::Prefs}, {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
     {"urls", SubjectKind::Urls},   {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
@@ -97,7 +98,7 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
     } else {
         if (args.size() < 2)
             fail(
-                "expected PATH Component.field, or one of active, text, fill, slider, pref, prefs, "
+                "expected PATH Component.field, or one of active, text, fill, slider, position, pref, prefs, "
                 "log, analytics, urls, scene, timescale, time, frame, quit");
         requireMember(args[1], "PATH Component.field");
         subject.kind = SubjectKind::Field;
@@ -221,6 +222,10 @@ void parseCommand(const std::string& verb, Command& c) {
         expectCount(a, 2, 2, "activate PATH on|off");
         requireOnOff(a[1]);
         c.verb = Verb::Activate;
+    } else if (verb == "place") {
+        expectCount(a, 2, 3, "place PATH [X,Y,Z] [YAW]");
+        if (a.size() == 3) requireNumber(a[2], "the yaw in degrees");
+        c.verb = Verb::Place;
     } else if (verb == "enable") {
         expectCount(a, 3, 3, "enable PATH Component on|off");
         requireOnOff(a[2]);

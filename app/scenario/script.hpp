@@ -35,6 +35,7 @@ enum class Verb {
     Call,
     Set,
     Activate,
+    Place,
     Enable,
     Event,
     Print,
@@ -48,6 +49,7 @@ enum class SubjectKind {
     Text,       // text PATH: the Text's string
     Fill,       // fill PATH: the Image's fill amount
     Slider,     // slider PATH: the Slider's value
+    Position,   // position PATH: the object's world position
     Pref,       // pref KEY: one preference entry
     Prefs,      // prefs: every preference entry (print only)
     Log,        // log: lines since the last log check
