@@ -1,6 +1,8 @@
 #include "gameplay/player_manager.hpp"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/errors.hpp"
 #include "engine/physics.hpp"
@@ -26,6 +28,14 @@ constexpr float kLastSeatSeconds = 0.5f;
 
 void setActiveIfSet(const engine::ObjectRef& object, bool active) {
     if (object) object->setActive(active);
+}
+
+// Entry `index` of a material list whose colour the rig reads or writes: a missing entry or an empty
+// slot is a scene-data error.
+engine::Material& materialAt(const PlayerManager::MaterialList& list, int index, std::string_view name) {
+    const PlayerManager::MaterialPtr& material = engine::at(list, index, name);
+    if (!material) throw engine::SceneDataError(std::string(name) + " entry " + std::to_string(index) + " is empty");
+    return *material;
 }
 
 }  // namespace
@@ -171,8 +181,8 @@ void PlayerManager::CarWheelsChangeMaterial(const MaterialPtr& changeM) {
 }
 
 void PlayerManager::OuterBodyMaterialChange() {
-    const engine::Color paint = engine::at(OrignalCarBodyM, 0, "OrignalCarBodyM")->getColor("_Color");
-    engine::at(DirtyBodyMatrials, 0, "DirtyBodyMatrials")->setColor("_Color", paint);
+    const engine::Color paint = materialAt(OrignalCarBodyM, 0, "OrignalCarBodyM").getColor("_Color");
+    materialAt(DirtyBodyMatrials, 0, "DirtyBodyMatrials").setColor("_Color", paint);
     BodyCarChangeMaterial(0, DirtyBodyMatrials);
 }
 
@@ -187,8 +197,8 @@ void PlayerManager::OuterDoor2MaterialChange() { dirtyDoor(2); }
 void PlayerManager::OuterDoor3MaterialChange() { dirtyDoor(3); }
 
 void PlayerManager::dirtyDoor(int slot) {
-    const engine::Color paint = engine::at(OrignalDoorM, 2, "OrignalDoorM")->getColor("_Color");
-    engine::at(DirtyDoorMatrials, 2, "DirtyDoorMatrials")->setColor("_Color", paint);
+    const engine::Color paint = materialAt(OrignalDoorM, 2, "OrignalDoorM").getColor("_Color");
+    materialAt(DirtyDoorMatrials, 2, "DirtyDoorMatrials").setColor("_Color", paint);
     BodyCarChangeMaterial(slot, DirtyDoorMatrials);
 }
 

@@ -35,7 +35,9 @@ void PathDrawToTestination::onUpdate() {
         if (agent.isOnNavMesh()) agent.setDestination(target->transform().position());
     }
 
-    CurrentMaterial->setTextureOffset("_MainTex", {static_cast<float>(world().time().time) * scrollSpeed, 0});
+    // A line drawn without the arrow material simply does not scroll.
+    if (CurrentMaterial)
+        CurrentMaterial->setTextureOffset("_MainTex", {static_cast<float>(world().time().time) * scrollSpeed, 0});
 
     time_ -= world().time().deltaTime;
     if (time_ < 0) {

@@ -23,7 +23,7 @@
 class PathDrawToTestination : public engine::Component {
 public:
     engine::Handle<engine::LineRenderer> drawpath;      // shows the route
-    std::shared_ptr<engine::Material> CurrentMaterial;  // its material; "_MainTex" scrolls
+    std::shared_ptr<engine::Material> CurrentMaterial;  // its material; "_MainTex" scrolls (optional)
     engine::Handle<engine::NavAgent> Currentagent;      // hidden agent that computes the route
     engine::ObjectRef target;                           // where the route leads
     bool StartPathDraw = false;                         // the route is shown

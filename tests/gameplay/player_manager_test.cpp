@@ -140,6 +140,15 @@ TEST(PlayerManagerMaterials, DoorsGoDirtyUpToTheThirdDoorOnlyWhenTheBodyHasOne) 
     }
 }
 
+TEST(PlayerManagerMaterials, EmptyPaintMaterialIsASceneDataErrorNotACrash) {
+    RigWorld h;
+    h.rig->OrignalCarBodyM[0] = nullptr;
+    h.rig->IsDirtAlready = true;
+    h.switchOn();
+    EXPECT_TRUE(h.anyError());
+    EXPECT_TRUE(h.body[0]->materials.empty());
+}
+
 TEST(PlayerManagerMaterials, ReplacementsSkipMissingSlotsAndWheels) {
     RigWorld h;
     PlayerManager& rig = h.switchOn();

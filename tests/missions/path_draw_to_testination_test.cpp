@@ -148,6 +148,13 @@ TEST_F(PathLineTest, ArrowsScrollWithTheTimeOfPlay) {
     EXPECT_EQ(offset.y, 0);
 }
 
+TEST_F(PathLineTest, LineWithoutArrowMaterialStillDraws) {
+    path->CurrentMaterial = nullptr;
+    h.frames(3);
+    EXPECT_GE(line->positionCount(), 2);
+    EXPECT_TRUE(h.errors().empty());
+}
+
 TEST_F(PathLineTest, EachEnablingStartsOverFromTheFirstFrame) {
     h.frames(3);
     path->object().setActive(false);
