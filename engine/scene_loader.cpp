@@ -283,13 +283,16 @@ private:
         return std::nullopt;
     }
 
-    void registerId(const std::string& id, std::size_t object, const ScenePlace& at) {
+    // Registers the id written at `objectAt` (an object or a template instance); false when taken.
+    bool registerId(const std::string& id, std::size_t object, const ScenePlace& objectAt) {
         if (auto it = ids_.find(id); it != ids_.end()) {
-            problems_.add(at, "an id not used before in this scene",
-                          quote(id) + ", already the id of " + objects_[it->second].at.path);
-            return;
+            problems_.add(objectAt.key("id"), "an id not used before in this scene",
+                          quote(id) + ", already the id of " + idPlaces_[id]);
+            return false;
         }
         ids_[id] = object;
+        idPlaces_[id] = objectAt.path;
+        return true;
     }
 
     // Expands one object definition (or template instance) at `at`, nested in object `nestedIn`.
@@ -311,7 +314,7 @@ private:
             if (local) aliases_[scope + *local] = *forcedId;
         } else if (local) {
             spec.id = scope + *local;
-            registerId(spec.id, index, at.key("id"));
+            registerId(spec.id, index, at);
         }
         for (const std::string& key : kPropertyKeys)
             if (def.contains(key)) spec.properties[key] = Located{&def[key], at.key(key), scope};
@@ -393,7 +396,8 @@ private:
             return;
         } else if (auto local = localId(def["id"], at.key("id"))) {
             id = scope + *local;
-            registerId(id, objects_.size(), at.key("id"));
+            // A second instance under a taken id would share the first one's overrides: skip it.
+            if (!registerId(id, objects_.size(), at)) return;
         } else {
             return;
         }
@@ -629,7 +633,8 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<ObjectSpec> objects_;
     std::map<std::string, std::size_t> ids_;
-    std::map<std::string, std::string> aliases_;  // scope + a template root's own id -> the instance id
+    std::map<std::string, std::string> idPlaces_;  // id -> JSON path of the object or instance that took it
+    std::map<std::string, std::string> aliases_;   // scope + a template root's own id -> the instance id
     std::map<std::string, std::vector<Override>> overrides_;
     mutable std::map<const TypeInfo*, std::unique_ptr<Component>> samples_;
 };

@@ -467,7 +467,7 @@ std::optional<json> readJsonFile(const std::filesystem::path& path, const std::s
     text << in.rdbuf();
     try {
         return json::parse(text.str(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         std::string message = e.what();
         if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
         problems.add(ScenePlace{name}, "valid JSON", message);

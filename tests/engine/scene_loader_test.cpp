@@ -283,6 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_syntax.json",
                 "$: expected valid JSON, found parse error at line 1, column 27: syntax error while parsing object key "
                 "- unexpected '}'; expected string literal"},
+        BadCase{"bad_number_overflow.json", "$: expected valid JSON, found number overflow parsing '1e400'"},
+        BadCase{"bad_duplicate_instance_id.json",
+                "$.objects[1].id: expected an id not used before in this scene, found \"a\", already the id of "
+                "$.objects[0]"},
         BadCase{"bad_unknown_override.json",
                 "$.objects[0].overrides.wheeel: expected the id of an object inside the instance, found \"wheeel\""},
         BadCase{"bad_nested_and_parent.json",
