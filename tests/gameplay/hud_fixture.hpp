@@ -105,6 +105,7 @@ public:
     // The progress store of a game launched from the menu.
     GameManager& withProgressStore() {
         GameManager::instance = progress;
+        world.keepAcrossLoads(progress->object());  // as the real one does when it is created
         return *progress;
     }
 
