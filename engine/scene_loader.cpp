@@ -318,14 +318,7 @@ private:
         }
         for (const std::string& key : kPropertyKeys)
             if (def.contains(key)) spec.properties[key] = Located{&def[key], at.key(key), scope};
-        if (def.contains("components")) {
-            const json& components = def["components"];
-            if (!components.is_array())
-                problems_.add(at.key("components"), "an array of components", describeJson(components));
-            else
-                for (std::size_t i = 0; i < components.size(); ++i)
-                    addComponent(spec, components[i], at.key("components").index(i), scope);
-        }
+        addComponents(spec, def, at, scope);
         objects_.push_back(std::move(spec));
         applyOverrides(index);
         if (nestedIn >= 0)
@@ -344,6 +337,18 @@ private:
         }
         for (std::size_t i = 0; i < children.size(); ++i)
             expand(children[i], at.key("children").index(i), scope, static_cast<int>(parent), nullptr);
+    }
+
+    // The "components" array of an object or template instance, added to `spec`.
+    void addComponents(ObjectSpec& spec, const json& def, const ScenePlace& at, const std::string& scope) {
+        if (!def.contains("components")) return;
+        const json& components = def["components"];
+        if (!components.is_array()) {
+            problems_.add(at.key("components"), "an array of components", describeJson(components));
+            return;
+        }
+        for (std::size_t i = 0; i < components.size(); ++i)
+            addComponent(spec, components[i], at.key("components").index(i), scope);
     }
 
     void addComponent(ObjectSpec& spec, const json& def, const ScenePlace& at, const std::string& scope) {
@@ -425,14 +430,7 @@ private:
             if (auto it = ids_.find(id); !forcedId && it != ids_.end() && it->second == root) ids_.erase(it);
             return;
         }
-        if (def.contains("components")) {
-            const json& components = def["components"];
-            if (!components.is_array())
-                problems_.add(at.key("components"), "an array of components", describeJson(components));
-            else
-                for (std::size_t i = 0; i < components.size(); ++i)
-                    addComponent(objects_[root], components[i], at.key("components").index(i), scope);
-        }
+        addComponents(objects_[root], def, at, scope);
         expandChildren(def, at, scope, root);
     }
 
