@@ -3,7 +3,10 @@
 // leg's end; a collider tagged "Player" entering its trigger ends the leg, for the arrivals the marker
 // is set for (several flags run every matching case, in this order):
 //   - `isTPS`: the on-foot character (named "Player_Gang") reaches the car: the get-in button goes,
-//     the character stops and gets in; the marker switches itself off;
+//     the character stops and gets in; the marker switches itself off. When the character's own
+//     object carries a vehicle rig without the fade variant, the on-foot controls go too and the
+//     rig's driver door, if not used yet, becomes the level controller's `CarEnterpoint`; otherwise
+//     the controller gets in by the `CarEnterpoint` it already has (set in the scene);
 //   - `isCar`: the player's car: the effect shows, the car stops, the car controls go, the end-of-leg
 //     cut-scene starts;
 //   - `isOtherVahicle`: the player in another vehicle: the on-foot controls go, the end-of-leg
