@@ -119,21 +119,28 @@ WorldSettings settingsFor(const Options& o, std::string prefs) {
 }
 
 int play(const Options& o, std::ostream& out, std::ostream& err) {
+    WorldSettings settings = settingsFor(o, o.prefs.value_or(engine::defaultPreferenceStorePath().string()));
+    settings.log = std::make_shared<engine::TerminalSink>(err);
     std::unique_ptr<engine::World> world;
     try {
-        world = makeGameWorld(settingsFor(o, o.prefs.value_or(engine::defaultPreferenceStorePath().string())));
+        world = makeGameWorld(settings);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 2;
     }
-    world->log().addSink(std::make_shared<engine::TerminalSink>());
     out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
     return playHeadless(*world, o.seconds, out);
 }
 
 int scenario(const Options& o, std::ostream& out) {
     const WorldSettings settings = settingsFor(o, o.prefs.value_or(":memory:"));
-    ScenarioRunner runner([settings] { return makeGameWorld(settings); }, out);
+    ScenarioRunner runner(
+        [settings](std::shared_ptr<engine::LogSink> log) {
+            WorldSettings withLog = settings;
+            withLog.log = std::move(log);
+            return makeGameWorld(withLog);
+        },
+        out);
     for (const std::string& file : o.positional) runner.runFile(file);
     runner.printSummary();
     return runner.exitCode();

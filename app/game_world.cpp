@@ -22,6 +22,7 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     options.fixedStep = settings.step;
     auto world = std::make_unique<engine::World>(options);
     world->random().reseed(settings.seed);
+    if (settings.log) world->log().addSink(settings.log);
     if (settings.prefsPath != ":memory:") world->openPreferences(settings.prefsPath);
     if (!settings.scenesDir.empty())
         engine::registerSceneList(*world, engine::readSceneList(settings.scenesDir / "scenes.json"));

@@ -8,8 +8,9 @@
 #include <string>
 
 namespace engine {
+class LogSink;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -26,6 +27,9 @@ struct WorldSettings {
     std::string prefsPath = ":memory:";
     float step = 1.0f / 60.0f;
     std::uint64_t seed = 1;
+    // Attached to the world's log before anything is opened, so problems found while setting up (a
+    // preference store file that could not be read and was moved aside) reach it; none when empty.
+    std::shared_ptr<engine::LogSink> log;
 };
 
 // A world with everything registered, the scene list of settings.scenesDir added and the

@@ -1,7 +1,6 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
-#include <iostream>
 
 namespace engine {
 namespace {
@@ -15,7 +14,7 @@ std::string prefixed(const LogLine& line) {
 }
 }  // namespace
 
-void TerminalSink::write(const LogLine& line) { std::cerr << prefixed(line) << '\n'; }
+void TerminalSink::write(const LogLine& line) { out_ << prefixed(line) << '\n'; }
 
 FileSink::FileSink(const std::string& path) : out_(path, std::ios::app) {}
 

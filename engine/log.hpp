@@ -3,6 +3,7 @@
 // capture). A global switch turns every sink off at once; lines written while it is off are dropped.
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,14 @@ public:
     virtual void write(const LogLine& line) = 0;
 };
 
-// Writes "text" (normal) or "warning: text" / "error: text" to stderr.
+// Writes "text" (normal) or "warning: text" / "error: text" to stderr, or to the stream given.
 class TerminalSink : public LogSink {
 public:
+    explicit TerminalSink(std::ostream& out = std::cerr) : out_(out) {}
     void write(const LogLine& line) override;
+
+private:
+    std::ostream& out_;
 };
 
 // Appends lines to a file, flushed per line so a crash loses nothing already logged.

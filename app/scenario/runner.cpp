@@ -77,11 +77,10 @@ struct FieldSlot {
 // One file's run.
 class Session {
 public:
-    Session(World& world, const std::string& file, std::ostream& out, int& passed, int& failed)
-        : world_(world), file_(file), out_(out), passed_(passed), failed_(failed), live_(world) {
-        world_.log().addSink(log_);
-    }
-    ~Session() { world_.log().removeSink(log_); }
+    // `log` is already attached to the world's log (by the factory, before the world opened anything).
+    Session(World& world, std::shared_ptr<engine::CaptureSink> log, const std::string& file, std::ostream& out,
+            int& passed, int& failed)
+        : world_(world), file_(file), out_(out), passed_(passed), failed_(failed), live_(world), log_(std::move(log)) {}
 
     void execute(const Command& c) {
         line_ = c.line;
@@ -444,7 +443,7 @@ private:
     int& passed_;
     int& failed_;
     LiveObjects live_;
-    std::shared_ptr<engine::CaptureSink> log_ = std::make_shared<engine::CaptureSink>();
+    std::shared_ptr<engine::CaptureSink> log_;
     int line_ = 0;
     std::size_t logSeen_ = 0;
     std::size_t analyticsSeen_ = 0;
@@ -463,15 +462,16 @@ void ScenarioRunner::run(const std::string& file, const std::string& text) {
         inputProblem_ = true;
         return;
     }
+    const auto log = std::make_shared<engine::CaptureSink>();
     std::unique_ptr<World> world;
     try {
-        world = makeWorld_();
+        world = makeWorld_(log);
     } catch (const std::exception& e) {
         out_ << file << ": the world could not be set up:\n" << e.what() << "\n";
         inputProblem_ = true;
         return;
     }
-    Session session(*world, file, out_, passed_, failed_);
+    Session session(*world, log, file, out_, passed_, failed_);
     for (const Command& c : script.commands) {
         try {
             session.execute(c);

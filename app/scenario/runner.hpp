@@ -2,7 +2,9 @@
 // The scenario runner: runs scenario scripts (docs/scenarios.md) against a headless world and
 // prints one line per print, expect and problem.
 //
-// Each file runs in a fresh world from the factory, so files do not see each other's state. A file
+// Each file runs in a fresh world from the factory, so files do not see each other's state. The
+// factory attaches the file's log capture before the world opens anything, so problems found while
+// setting up (a preference store file that had to be moved aside) are among the file's log lines. A file
 // with lines that do not parse runs no command. A problem while running (an unknown object path,
 // component, field or operation, a scene that does not load, a value that cannot be compared) is
 // printed as "FILE:LINE: ..." and ends that file; the other files still run.
@@ -13,14 +15,16 @@
 #include <string>
 
 namespace engine {
+class LogSink;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
 class ScenarioRunner {
 public:
-    using WorldFactory = std::function<std::unique_ptr<engine::World>()>;
+    // Makes a fresh world with `log` attached to its log first.
+    using WorldFactory = std::function<std::unique_ptr<engine::World>(std::shared_ptr<engine::LogSink> log)>;
 
     ScenarioRunner(WorldFactory makeWorld, std::ostream& out);
 

@@ -44,7 +44,12 @@ TEST(CommandLineTest, TheDocumentedExampleRunsAsDocumented) {
     app::WorldSettings settings;
     settings.scenesDir = app::defaultContentDir() / "scenes";
     std::ostringstream out;
-    app::ScenarioRunner runner([&] { return app::makeGameWorld(settings); }, out);
+    app::ScenarioRunner runner(
+        [&](std::shared_ptr<engine::LogSink> log) {
+            settings.log = std::move(log);
+            return app::makeGameWorld(settings);
+        },
+        out);
     runner.run("example.scenario", script);
     runner.printSummary();
     EXPECT_EQ(out.str(), expected);

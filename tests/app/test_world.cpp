@@ -25,9 +25,10 @@ void registerTestTypes() {
 
 std::filesystem::path fixtures() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures"; }
 
-std::unique_ptr<engine::World> makeTestWorld() {
+std::unique_ptr<engine::World> makeTestWorld(std::shared_ptr<engine::LogSink> log) {
     registerTestTypes();
     auto world = std::make_unique<engine::World>();
+    if (log) world->log().addSink(std::move(log));
     engine::registerSceneList(*world, engine::readSceneList(fixtures() / "scenarios" / "scenes.json"));
     return world;
 }

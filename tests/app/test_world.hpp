@@ -37,8 +37,8 @@ void registerTestTypes();
 
 std::filesystem::path fixtures();
 
-// A world with the test types and the fixture scene list registered.
-std::unique_ptr<engine::World> makeTestWorld();
+// A world with the test types and the fixture scene list registered, and `log` (when given) attached.
+std::unique_ptr<engine::World> makeTestWorld(std::shared_ptr<engine::LogSink> log = nullptr);
 
 }  // namespace apptest
 
