@@ -34,11 +34,12 @@ RoutineHandle Routines::start(Component& owner, Routine routine) {
 
 void Routines::schedule(std::uint64_t id, const Routine::Awaiter& awaiter) {
     const Time& t = world_.time();
+    // Not a number counts as no wait: a NaN due time would sit unordered in the queue and hold back
+    // every wait behind it.
+    const double seconds = awaiter.seconds > 0 ? awaiter.seconds : 0;
     switch (awaiter.kind) {
-    case Routine::Awaiter::Kind::Game: gameWaits_.push({t.time + awaiter.seconds, nextSeq_++, id, t.frameCount}); break;
-    case Routine::Awaiter::Kind::Real:
-        realWaits_.push({t.realTime + awaiter.seconds, nextSeq_++, id, t.frameCount});
-        break;
+    case Routine::Awaiter::Kind::Game: gameWaits_.push({t.time + seconds, nextSeq_++, id, t.frameCount}); break;
+    case Routine::Awaiter::Kind::Real: realWaits_.push({t.realTime + seconds, nextSeq_++, id, t.frameCount}); break;
     case Routine::Awaiter::Kind::Frame: frameWaits_.emplace_back(id, t.frameCount); break;
     case Routine::Awaiter::Kind::Until: untilWaits_.emplace_back(id, t.frameCount, awaiter.condition); break;
     }

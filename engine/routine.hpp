@@ -9,7 +9,8 @@
 //   }
 //   RoutineHandle h = startRoutine(Fade(2));   // runs synchronously up to the first wait
 //
-// A wait of any length (even 0) resumes no earlier than the next frame. Routines take their
+// A wait of any length (even 0, less, or not a number) resumes no earlier than the next frame. A routine
+// stops when its object is deactivated or its component destroyed (component.hpp). Routines take their
 // parameters by value: the coroutine outlives the caller's stack frame.
 #include <coroutine>
 #include <cstdint>
@@ -17,8 +18,8 @@
 #include <functional>
 #include <queue>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/handle.hpp"

@@ -7,14 +7,18 @@ namespace engine {
 
 void TimedCalls::add(Component& owner, std::string_view operation, float seconds) {
     const OperationInfo* op = owner.type().findOperation(operation);
-    if (!op) throw SceneDataError("no operation \"" + std::string(operation) + "\" is registered on " + owner.typeName());
+    if (!op)
+        throw SceneDataError("no operation \"" + std::string(operation) + "\" is registered on " + owner.typeName());
     if (op->arg != ArgKind::None)
-        throw SceneDataError("operation \"" + std::string(operation) + "\" takes an argument and cannot be invoked by name");
+        throw SceneDataError("operation \"" + std::string(operation) +
+                             "\" takes an argument and cannot be invoked by name");
     const std::uint64_t seq = nextSeq_++;
     const Time& t = world_.time();
     live_.emplace(seq, Call{owner.handleId(), &owner, op, t.frameCount});
     byOwner_[&owner].push_back(seq);
-    queue_.push({t.time + seconds, seq});
+    // Not a number counts as no delay: a NaN due time would sit unordered in the queue and hold back
+    // every call behind it.
+    queue_.push({t.time + (seconds > 0 ? seconds : 0), seq});
 }
 
 void TimedCalls::cancel(const Component& owner, std::string_view operation) {

@@ -1,7 +1,8 @@
 #pragma once
 // Timed calls by operation name: Component::invoke("Op", seconds) runs the component's registered
 // operation "Op" after that many game seconds. Due calls run in due-time order, then call order, no
-// earlier than the next frame. They go on while the object is inactive and end with the component.
+// earlier than the next frame; a delay of 0, less or not a number runs at the next frame. They go on
+// while the object is inactive and end with the component.
 // Cost per frame grows with what is due, not with what is pending.
 #include <cstdint>
 #include <queue>

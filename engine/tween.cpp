@@ -26,26 +26,26 @@ float applyEase(Ease ease, float t) {
 
 TweenRef& TweenRef::ease(Ease e) {
     if (tweens_)
-        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second.ease = e;
+        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second->ease = e;
     return *this;
 }
 
 TweenRef& TweenRef::realTime(bool real) {
     if (tweens_)
-        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second.realTime = real;
+        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second->realTime = real;
     return *this;
 }
 
 TweenRef& TweenRef::delay(float seconds) {
     if (tweens_)
-        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second.delay = seconds;
+        if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end()) it->second->delay = seconds;
     return *this;
 }
 
 TweenRef& TweenRef::then(std::function<void()> onComplete) {
     if (tweens_)
         if (auto it = tweens_->live_.find(id_); it != tweens_->live_.end())
-            it->second.onComplete.push_back(std::move(onComplete));
+            it->second->onComplete.push_back(std::move(onComplete));
     return *this;
 }
 
@@ -57,7 +57,9 @@ bool TweenRef::active() const { return tweens_ && tweens_->live_.count(id_) != 0
 
 TweenRef Tweens::add(ObjectRef target, float seconds, std::function<void(float)> apply) {
     const std::uint64_t id = nextId_++;
-    live_.emplace(id, Tween{target, std::max(seconds, 0.0f), 0, 0, Ease::OutQuad, false, std::move(apply), {}});
+    const float duration = seconds > 0 ? seconds : 0;  // not a number too
+    live_.emplace(id,
+                  std::make_shared<Tween>(Tween{target, duration, 0, 0, Ease::OutQuad, false, std::move(apply), {}}));
     order_.push_back(id);
     return {this, id};
 }
@@ -93,7 +95,7 @@ TweenRef Tweens::scale(ObjectRef target, float to, float seconds) {
 }
 
 void Tweens::cancelAll(ObjectRef target) {
-    std::erase_if(live_, [&](const auto& entry) { return entry.second.target.id() == target.id(); });
+    std::erase_if(live_, [&](const auto& entry) { return entry.second->target.id() == target.id(); });
 }
 
 void Tweens::update() {
@@ -102,7 +104,8 @@ void Tweens::update() {
     for (const std::uint64_t id : ids) {
         auto it = live_.find(id);
         if (it == live_.end()) continue;
-        Tween& tw = it->second;
+        const std::shared_ptr<Tween> held = it->second;  // apply may cancel it
+        Tween& tw = *held;
         SceneObject* target = tw.target.get();
         if (!target) {
             live_.erase(it);
@@ -121,12 +124,14 @@ void Tweens::update() {
         const bool finished = tw.elapsed + 1e-4f >= tw.duration;
         const float progress = finished ? 1.0f : tw.elapsed / tw.duration;
         const float eased = progress >= 1.0f ? 1.0f : applyEase(tw.ease, progress);
-        if (!world_.guard(target, "tween", [&] { tw.apply(eased); })) {
+        const bool applied = world_.guard(target, "tween", [&] { tw.apply(eased); });
+        if (!live_.count(id)) continue;  // cancelled by its own apply: no completion
+        if (!applied) {
             live_.erase(id);
             continue;
         }
         if (progress < 1.0f) continue;
-        auto callbacks = std::move(live_.at(id).onComplete);
+        auto callbacks = std::move(tw.onComplete);
         live_.erase(id);
         for (auto& callback : callbacks) world_.guard(target, "tween completion", callback);
     }

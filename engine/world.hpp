@@ -85,7 +85,8 @@ public:
     void advanceFrames(int frames);
     void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds`
     const Time& time() const { return time_; }
-    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // Below 0, or not a number, counts as 0.
+    void setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }
     float fixedStep() const { return options_.fixedStep; }
     void setFixedStep(float step) { options_.fixedStep = step; }
 

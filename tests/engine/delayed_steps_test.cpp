@@ -1,6 +1,9 @@
 // Timed calls, routines and tweens under simulated time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
 
@@ -37,9 +40,7 @@ public:
 
 class DelayedStepsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        engine::registerComponent<Steps>("Steps").op("A", &Steps::A).op("B", &Steps::B);
-    }
+    static void SetUpTestSuite() { engine::registerComponent<Steps>("Steps").op("A", &Steps::A).op("B", &Steps::B); }
     DelayedStepsTest() { world.setFixedStep(0.1f); }
     World world;
     Steps& steps = world.createObject("steps").addComponent<Steps>();
@@ -132,6 +133,43 @@ TEST_F(DelayedStepsTest, TweenEasesThenRunsCompletionsInOrderAndRealTimeIgnoresS
     world.tweens().scale(o.ref(), 2, 0.2f).realTime().ease(engine::Ease::Linear);
     world.step();
     EXPECT_NEAR(o.transform().localScale().x, 1.5f, 1e-4);
+}
+
+// A delay that is not a number (a division by zero upstream) runs at the next frame, and holds back
+// neither the other timed calls nor the other waits.
+TEST_F(DelayedStepsTest, NotANumberDelaysRunAtTheNextFrameAndHoldNothingBack) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    steps.invoke("A", nan);
+    steps.invoke("B", 0.2f);
+    steps.startRoutine(steps.Waits(nan, nan));
+    steps.startRoutine(steps.Waits(0.2f, 0.0f));
+    world.advanceFrames(3);
+    EXPECT_EQ(steps.log,
+              (std::vector<std::string>{"start", "start", "A@1", "game@1", "B@2", "game@2", "real@2", "real@3"}));
+    world.setTimeScale(nan);
+    world.step();
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    EXPECT_FALSE(std::isnan(world.time().time));
+}
+
+TEST_F(DelayedStepsTest, ATweenOfNoDurationEndsAtOnceAndOneCancelledByItsOwnStepNeverCompletes) {
+    engine::SceneObject& o = steps.object();
+    std::vector<std::string> seen;
+    world.tweens()
+        .value(o.ref(), 0, 1, std::numeric_limits<float>::quiet_NaN(),
+               [&](float v) { seen.push_back(std::to_string(v)); })
+        .then([&] { seen.push_back("done"); });
+    engine::TweenRef self;
+    self = world.tweens().value(o.ref(), 0, 1, 0.3f, [&](float) {
+        seen.push_back("self");
+        self.cancel();
+    });
+    world.tweens().value(o.ref(), 0, 1, 0.1f, [&](float) { world.tweens().cancelAll(o.ref()); }).then([&] {
+        seen.push_back("never");
+    });
+    world.advanceFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1.000000", "done", "self"}));
+    EXPECT_EQ(world.tweens().count(), 0u);
 }
 
 }  // namespace
