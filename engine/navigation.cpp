@@ -226,6 +226,46 @@ int log2Ceil(int n) {
 
 float horizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
+// The polygon nearest a point among those a search box touches, by the rule of Detour's own nearest-
+// polygon query: standing over a polygon, only the height beyond the climb counts.
+class NearestPolygon : public dtPolyQuery {
+public:
+    NearestPolygon(const dtNavMeshQuery& query, const float* point) : query_(query), point_(point) {}
+
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            bool over = false;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
+            // In double: from far off the mesh, float squares cannot tell its corners apart.
+            double d = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double delta = static_cast<double>(point_[axis]) - closest[axis];
+                d += delta * delta;
+            }
+            if (over) {
+                const double beyondClimb = std::abs(point_[1] - closest[1]) - tile->header->walkableClimb;
+                d = beyondClimb > 0.0 ? beyondClimb * beyondClimb : 0.0;
+            }
+            if (ref_ == 0 || d < best_) {
+                best_ = d;
+                ref_ = refs[i];
+                std::copy(closest, closest + 3, nearest_.begin());
+            }
+        }
+    }
+
+    dtPolyRef ref() const { return ref_; }
+    const std::array<float, 3>& nearest() const { return nearest_; }
+
+private:
+    const dtNavMeshQuery& query_;
+    const float* point_;
+    double best_ = 0.0;
+    dtPolyRef ref_ = 0;
+    std::array<float, 3> nearest_{};
+};
+
 float distance(NavPoint a, NavPoint b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
@@ -241,6 +281,28 @@ struct NavMesh::Impl {
     float agentMaxClimb = 0.0f;
     int maxSearchNodes = 0;
 
+    // The nearest polygon (0 when none) and point to `p` among those within `extents` of it. Detour
+    // walks every tile cell a search box covers, mesh or not, so the box is clipped to the mesh's
+    // bounds first: from far off the mesh a search then costs no more than one over the whole mesh.
+    bool nearestWithin(const float* p, const float* extents, dtPolyRef& ref, float* point) const {
+        constexpr float margin = 1.0f;  // metres around the bounds, for polygons on their very edge
+        ref = 0;
+        float center[3];
+        float half[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const float low = std::max(p[axis] - extents[axis], boundsMin[axis] - margin);
+            const float high = std::min(p[axis] + extents[axis], boundsMax[axis] + margin);
+            if (!(low <= high)) return true;  // the box misses the mesh, or p is not a number
+            center[axis] = (low + high) / 2.0f;
+            half[axis] = (high - low) / 2.0f;
+        }
+        NearestPolygon found(*query, p);
+        if (dtStatusFailed(query->queryPolygons(center, half, &filter, &found))) return false;
+        ref = found.ref();
+        if (ref != 0) std::copy(found.nearest().begin(), found.nearest().end(), point);
+        return true;
+    }
+
     // The nearest polygon and point to `p`, widening the search until it reaches the whole mesh.
     bool nearest(const float* p, dtPolyRef& ref, float* point) const {
         float farthest = 0.0f;
@@ -252,8 +314,7 @@ struct NavMesh::Impl {
         float reach = 1.0f;
         for (;;) {
             const float extents[3] = {reach, halfHeight, reach};
-            ref = 0;
-            if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, point))) return false;
+            if (!nearestWithin(p, extents, ref, point)) return false;
             if (ref != 0) {
                 // A hit in the corner of the search square may hide a nearer one just outside it.
                 const float found = horizontalDistance(p, point);

@@ -180,6 +180,7 @@ TEST_P(NavigationSnap, DestinationMovesToNearestMeshPoint) {
 INSTANTIATE_TEST_SUITE_P(Points, NavigationSnap,
                          testing::Values(SnapCase{"InsideWall", {0.2f, 0.0f, 1.0f}, {0.9f, 0.0f, 1.0f}},
                                          SnapCase{"FarOffFloor", {40.0f, 0.0f, 1.0f}, {9.6f, 0.0f, 1.0f}},
+                                         SnapCase{"FarOutOfTown", {1.0e5f, 0.0f, 1.0e5f}, {9.6f, 0.0f, 9.6f}},
                                          SnapCase{"JustOffFloor", {3.0f, 0.0f, -10.5f}, {3.0f, 0.0f, -9.6f}},
                                          SnapCase{"AboveFloor", {3.0f, 5.0f, 3.0f}, {3.0f, 0.0f, 3.0f}},
                                          SnapCase{"OnFloor", {3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.0f}}),
