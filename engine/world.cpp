@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/reflection.hpp"
 
@@ -184,8 +185,11 @@ void World::advanceFrames(int frames) {
 }
 
 void World::advanceSeconds(double seconds) {
-    const auto frames = static_cast<long long>(std::ceil(seconds / options_.fixedStep - 1e-6));
-    for (long long i = 0; i < frames; ++i) step();
+    if (!(seconds > 0)) return;  // nothing to run, not a number included
+    const double frames = std::ceil(seconds / options_.fixedStep - 1e-6);
+    constexpr auto most = std::numeric_limits<long long>::max();
+    const long long count = frames < static_cast<double>(most) ? static_cast<long long>(frames) : most;
+    for (long long i = 0; i < count; ++i) step();
 }
 
 void World::runFirstFrames() {
@@ -260,7 +264,8 @@ void World::setAppPaused(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->activeAndEnabled_) guard(c, paused ? "app paused" : "app resumed", [c, paused] { c->onAppPause(paused); });
+        if (c->activeAndEnabled_)
+            guard(c, paused ? "app paused" : "app resumed", [c, paused] { c->onAppPause(paused); });
     }
 }
 

@@ -83,7 +83,7 @@ public:
     void step();
     void step(float realDelta);
     void advanceFrames(int frames);
-    void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds`
+    void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds` (none for <= 0, NaN)
     const Time& time() const { return time_; }
     // Below 0, or not a number, counts as 0.
     void setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }

@@ -88,7 +88,7 @@ public:
         switch (c.verb) {
         case Verb::Load: load(a[0].text); break;
         case Verb::AdvanceFrames: world_.advanceFrames(std::stoi(a[0].text)); break;
-        case Verb::AdvanceSeconds: world_.advanceSeconds(std::stod(a[0].text)); break;
+        case Verb::AdvanceSeconds: advanceSeconds(a[0].text); break;
         case Verb::TimeScale: world_.setTimeScale(std::stof(a[0].text)); break;
         case Verb::Device: device(a); break;
         case Verb::PrefsSet: prefsSet(a); break;
@@ -115,6 +115,15 @@ public:
 
 private:
     std::string where() const { return file_ + ":" + std::to_string(line_); }
+
+    // `advance S s`, refusing more frames than `advance N frames` may run.
+    void advanceSeconds(const std::string& text) {
+        const double seconds = std::stod(text);
+        if (seconds / world_.fixedStep() > INT_MAX)
+            throw ScenarioError("advance " + text + " s would run more than " + std::to_string(INT_MAX) +
+                                " frames at the frame step");
+        world_.advanceSeconds(seconds);
+    }
 
     SceneObject& object(const std::string& path) {
         SceneObject* o = live_.find(path);

@@ -10,11 +10,12 @@
 namespace app {
 namespace {
 
+// A finite number: "nan" and "inf" are words here, not numbers.
 std::optional<double> number(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -138,20 +138,21 @@ TEST_P(ScenarioProblemTest, StopsTheFileWithExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScenarioProblemTest,
-    ::testing::Values(Problem{"press Canvas/Nope", "no object at \"Canvas/Nope\""},
-                      Problem{"press #title", "#title has no Button (it has Text)"},
-                      Problem{"print #counter Meter.count", "unknown component type \"Meter\""},
-                      Problem{"print #counter Text.text", "#counter has no Text (it has Counter)"},
-                      Problem{"print #counter Counter.cont", "Counter has no field \"cont\""},
-                      Problem{"print #counter Counter.stops[5]", "index 5 is outside Counter.stops (2 items)"},
-                      Problem{"call #counter Counter.Subtract 1", "Counter has no operation \"Subtract\""},
-                      Problem{"call #counter Counter.Add", "Counter.Add needs an argument (int)"},
-                      Problem{"call #counter Counter.Add 1.5", "Counter.Add takes int, not \"1.5\""},
-                      Problem{"set #counter Counter.count many", "Counter.count: expected an int, found \"many\""},
-                      Problem{"expect #counter Counter.label < 3", "< compares numbers, and \"clicks\" is not one"},
-                      Problem{"device online=maybe",
-                              "device online=maybe: online \"maybe\" is not one of none, carrier, wifi"},
-                      Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"}),
+    ::testing::Values(
+        Problem{"press Canvas/Nope", "no object at \"Canvas/Nope\""},
+        Problem{"press #title", "#title has no Button (it has Text)"},
+        Problem{"print #counter Meter.count", "unknown component type \"Meter\""},
+        Problem{"print #counter Text.text", "#counter has no Text (it has Counter)"},
+        Problem{"print #counter Counter.cont", "Counter has no field \"cont\""},
+        Problem{"print #counter Counter.stops[5]", "index 5 is outside Counter.stops (2 items)"},
+        Problem{"call #counter Counter.Subtract 1", "Counter has no operation \"Subtract\""},
+        Problem{"call #counter Counter.Add", "Counter.Add needs an argument (int)"},
+        Problem{"call #counter Counter.Add 1.5", "Counter.Add takes int, not \"1.5\""},
+        Problem{"set #counter Counter.count many", "Counter.count: expected an int, found \"many\""},
+        Problem{"expect #counter Counter.label < 3", "< compares numbers, and \"clicks\" is not one"},
+        Problem{"device online=maybe", "device online=maybe: online \"maybe\" is not one of none, carrier, wifi"},
+        Problem{"load Lobby", "no scene \"Lobby\" in the scene list (Menu, Broken)"},
+        Problem{"advance 1e30 s", "advance 1e30 s would run more than 2147483647 frames at the frame step"}),
     [](const auto& info) { return apptest::caseName(info.index, info.param.line); });
 
 TEST(ScenarioRunnerTest, ASceneThatDoesNotLoadStopsTheFileWithItsProblems) {

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"advance 3 minutes", "expected advance N frames or advance S s, not \"minutes\""},
                       BadLine{"advance -1 frames", "the frame count must be a whole number >= 0, not \"-1\""},
                       BadLine{"timescale fast", "the time scale must be a non-negative number, not \"fast\""},
+                      BadLine{"advance nan s", "the seconds must be a non-negative number, not \"nan\""},
+                      BadLine{"touch down 1 inf 0", "x must be a number, not \"inf\""},
                       BadLine{"prefs set Coins long 3", "expected int, float or string, not \"long\""},
                       BadLine{"prefs set Coins int 3.5", "the value must be a 32-bit int, not \"3.5\""},
                       BadLine{"activate #menu maybe", "expected on or off, not \"maybe\""},

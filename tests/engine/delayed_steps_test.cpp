@@ -150,6 +150,8 @@ TEST_F(DelayedStepsTest, NotANumberDelaysRunAtTheNextFrameAndHoldNothingBack) {
     world.step();
     EXPECT_EQ(world.time().timeScale, 0.0f);
     EXPECT_FALSE(std::isnan(world.time().time));
+    world.advanceSeconds(nan);
+    EXPECT_EQ(world.time().frameCount, 4u);
 }
 
 TEST_F(DelayedStepsTest, ATweenOfNoDurationEndsAtOnceAndOneCancelledByItsOwnStepNeverCompletes) {
