@@ -6,6 +6,9 @@
 //   Handle<Door> door = ...;
 //   if (door) door->open();   // presence test: safe even after the door was destroyed
 //   door->open();             // required reference: throws EmptyReferenceError when empty
+//
+// Class-wide singletons are handles too (`static Handle<GameManager> instance;`), so "if the manager
+// exists" stays a safe test after the manager's object is destroyed.
 #include <cstdint>
 #include <type_traits>
 #include <vector>
