@@ -34,7 +34,7 @@ public:
 
     void LoadScene(std::string SceneName);
     void OnStartPlay();
-    // Reports whether the device can reach the internet.
+    // True whatever the device's reachability: the no-internet panels of the menu never show.
     bool checkInternet();
 };
 
