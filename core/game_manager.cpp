@@ -39,7 +39,7 @@ void GameManager::LoadScene(std::string SceneName) { world().loadScene(SceneName
 
 void GameManager::OnStartPlay() { CurrentLevel = CurrentLevelSelection(); }
 
-bool GameManager::checkInternet() { return true; }
+bool GameManager::checkInternet() { return world().device().reachability() != engine::Reachability::NotReachable; }
 
 void registerGameManagerTypes() {
     engine::registerComponent<GameManager>("GameManager")

@@ -34,7 +34,7 @@ public:
 
     void LoadScene(std::string SceneName);
     void OnStartPlay();
-    // True whatever the device's reachability: the no-internet panels of the menu never show.
+    // Reports whether the device can reach the internet.
     bool checkInternet();
 };
 

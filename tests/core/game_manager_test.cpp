@@ -49,14 +49,15 @@ TEST_F(GameManagerTest, SurvivesSceneLoadsAndLoadsByName) {
     EXPECT_NE(world.find("GameManager"), nullptr);
 }
 
-TEST_F(GameManagerTest, CoinArithmeticSaturatesAndTheInternetCheckAlwaysPasses) {
+TEST_F(GameManagerTest, CoinArithmeticSaturatesAndInternetFollowsTheDevice) {
     GameManager& gm = start();
     gm.setCoins(std::numeric_limits<int>::max() - 10);
     gm.addCoins(50);
     EXPECT_EQ(gm.Coins(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(gm.checkInternet());
     std::string error;
     ASSERT_TRUE(world.device().setOverride("online", "none", error)) << error;
-    EXPECT_TRUE(gm.checkInternet());
+    EXPECT_FALSE(gm.checkInternet());
 }
 
 }  // namespace
