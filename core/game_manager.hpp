@@ -34,7 +34,8 @@ public:
 
     void LoadScene(std::string SceneName);
     void OnStartPlay();
-    // Reports whether the device can reach the internet.
+    // Reports whether the device can reach the internet, so the callers' no-internet panels show when
+    // it cannot (a constant true would report success without checking).
     bool checkInternet();
 };
 
