@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -282,7 +283,9 @@ std::optional<std::vector<Token>> tokenize(const std::string& line) {
 Script parseScript(const std::string& file, const std::string& text) {
     Script script;
     script.file = file;
-    std::istringstream in(text);
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const auto tokens = tokenize(line);

@@ -83,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"print scene now", "expected print SUBJECT and nothing after it"}),
     [](const auto& info) { return apptest::caseName(info.index, info.param.line); });
 
+TEST(ScenarioScriptTest, WindowsLineEndsAndAByteOrderMarkAreNotPartOfTheCommands) {
+    const app::Script s = app::parseScript("f", "\xEF\xBB\xBFload Menu\r\nprint scene\r\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].verb, app::Verb::Load);
+    EXPECT_EQ(s.commands[0].args[0].text, "Menu");
+    EXPECT_EQ(s.commands[1].subject.kind, app::SubjectKind::Scene);
+}
+
 TEST(ScenarioScriptTest, EveryBadLineIsReportedAndNoCommandIsKept) {
     const app::Script s = app::parseScript("f", "load Menu\njump\nprint scene\nexpect time <\n");
     EXPECT_EQ(s.errors, (std::vector<std::string>{"f:2: unknown command \"jump\"",
