@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/analytics.hpp"
@@ -129,23 +130,11 @@ public:
     // the component and what failed. Returns whether f completed.
     template <class F>
     bool guard(const Component* component, std::string_view what, F&& f) {
-        try {
-            f();
-            return true;
-        } catch (const std::exception& e) {
-            reportFailure(component ? &component->object() : nullptr, component, what, e);
-            return false;
-        }
+        return guard(component ? &component->object() : nullptr, component, what, std::forward<F>(f));
     }
     template <class F>
     bool guard(const SceneObject* object, std::string_view what, F&& f) {
-        try {
-            f();
-            return true;
-        } catch (const std::exception& e) {
-            reportFailure(object, nullptr, what, e);
-            return false;
-        }
+        return guard(object, nullptr, what, std::forward<F>(f));
     }
 
 private:
@@ -158,6 +147,16 @@ private:
     void applyPendingLoad();
     void runFirstFrames();
     void freeDestroyed();
+    template <class F>
+    bool guard(const SceneObject* object, const Component* component, std::string_view what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(object, component, what, e);
+            return false;
+        }
+    }
     void reportFailure(const SceneObject* object, const Component* component, std::string_view what,
                        const std::exception& error);
 
