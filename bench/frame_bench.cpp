@@ -43,8 +43,14 @@ struct Scene {
     }
 };
 
+// Both benchmarks run over the very same objects, so heap layout cannot favour either.
+Scene& sharedScene() {
+    static Scene scene;
+    return scene;
+}
+
 void BM_EngineFrame(benchmark::State& state) {
-    Scene scene;
+    Scene& scene = sharedScene();
     const std::uint64_t before = scene.total();
     for (auto _ : state) scene.world.step();
     const std::uint64_t calls = scene.total() - before;
@@ -55,7 +61,7 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame);
 
 void BM_PlainLoop(benchmark::State& state) {
-    Scene scene;
+    Scene& scene = sharedScene();
     // Called through the base class, as the engine does; the optimiser cannot see the final type.
     std::vector<engine::Component*> components(scene.counters.begin(), scene.counters.end());
     benchmark::DoNotOptimize(components.data());

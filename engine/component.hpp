@@ -101,16 +101,18 @@ private:
     // Brings the delivered state in line with enabled + active-in-hierarchy, running the events.
     void refresh();
 
-    HandleId id_;
-    SceneObject* object_ = nullptr;
-    mutable const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
+    // The flags the frame loop reads come first, beside the vtable pointer, so checking them costs
+    // no memory access beyond the call itself.
     bool activeAndEnabled_ = false;
     bool started_ = false;
+    bool enabled_ = true;
+    bool created_ = false;
     bool destroyed_ = false;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    HandleId id_;
+    SceneObject* object_ = nullptr;
+    mutable const TypeInfo* type_ = nullptr;
 };
 
 }  // namespace engine

@@ -292,6 +292,7 @@ void World::reportFailure(const SceneObject* object, const Component* component,
             if (!field.empty()) detail = field + " is an " + detail;
         }
     }
+    if (!object && component) object = &component->object();
     std::string line = object ? object->path() : std::string("(no object)");
     if (component) line += " [" + component->typeName() + "]";
     line += " " + std::string(what) + ": " + detail;

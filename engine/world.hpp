@@ -130,7 +130,7 @@ public:
     // the component and what failed. Returns whether f completed.
     template <class F>
     bool guard(const Component* component, std::string_view what, F&& f) {
-        return guard(component ? &component->object() : nullptr, component, what, std::forward<F>(f));
+        return guard(nullptr, component, what, std::forward<F>(f));
     }
     template <class F>
     bool guard(const SceneObject* object, std::string_view what, F&& f) {
