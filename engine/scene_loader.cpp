@@ -57,7 +57,7 @@ struct Located {
     std::string scope;
 };
 
-struct ComponentSpec {
+struct ComponentDraft {
     ScenePlace at;
     Located type;
     std::optional<Located> enabled;
@@ -66,12 +66,12 @@ struct ComponentSpec {
 };
 
 // One object after templates are expanded and overrides applied.
-struct ObjectSpec {
+struct ObjectDraft {
     std::string id;  // full id, empty when the object has none
     ScenePlace at;
     std::map<std::string, Located> properties;  // kPropertyKeys
     int nestedIn = -1;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentDraft> components;
 };
 
 struct TemplateDef {
@@ -200,7 +200,7 @@ public:
 
     std::vector<const Component*> components(std::size_t object) const override {
         std::vector<const Component*> out;
-        for (const ComponentSpec& c : objects_[object].components)
+        for (const ComponentDraft& c : objects_[object].components)
             if (c.info) out.push_back(&sample(*c.info));
         return out;
     }
@@ -304,22 +304,22 @@ private:
         if (!def.is_object()) return;
 
         const std::size_t index = objects_.size();
-        ObjectSpec spec;
-        spec.at = at;
-        spec.nestedIn = nestedIn;
+        ObjectDraft draft;
+        draft.at = at;
+        draft.nestedIn = nestedIn;
         std::optional<std::string> local;
         if (def.contains("id")) local = localId(def["id"], at.key("id"));
         if (forcedId) {
-            spec.id = *forcedId;
+            draft.id = *forcedId;
             if (local) aliases_[scope + *local] = *forcedId;
         } else if (local) {
-            spec.id = scope + *local;
-            registerId(spec.id, index, at);
+            draft.id = scope + *local;
+            registerId(draft.id, index, at);
         }
         for (const std::string& key : kPropertyKeys)
-            if (def.contains(key)) spec.properties[key] = Located{&def[key], at.key(key), scope};
-        addComponents(spec, def, at, scope);
-        objects_.push_back(std::move(spec));
+            if (def.contains(key)) draft.properties[key] = Located{&def[key], at.key(key), scope};
+        addComponents(draft, def, at, scope);
+        objects_.push_back(std::move(draft));
         applyOverrides(index);
         if (nestedIn >= 0)
             if (auto p = objects_[index].properties.find("parent"); p != objects_[index].properties.end())
@@ -339,8 +339,8 @@ private:
             expand(children[i], at.key("children").index(i), scope, static_cast<int>(parent), nullptr);
     }
 
-    // The "components" array of an object or template instance, added to `spec`.
-    void addComponents(ObjectSpec& spec, const json& def, const ScenePlace& at, const std::string& scope) {
+    // The "components" array of an object or template instance, added to `draft`.
+    void addComponents(ObjectDraft& draft, const json& def, const ScenePlace& at, const std::string& scope) {
         if (!def.contains("components")) return;
         const json& components = def["components"];
         if (!components.is_array()) {
@@ -348,13 +348,13 @@ private:
             return;
         }
         for (std::size_t i = 0; i < components.size(); ++i)
-            addComponent(spec, components[i], at.key("components").index(i), scope);
+            addComponent(draft, components[i], at.key("components").index(i), scope);
     }
 
-    void addComponent(ObjectSpec& spec, const json& def, const ScenePlace& at, const std::string& scope) {
+    void addComponent(ObjectDraft& draft, const json& def, const ScenePlace& at, const std::string& scope) {
         checkKeys(def, at, kComponentKeys, "a component");
         if (!def.is_object()) return;
-        ComponentSpec c;
+        ComponentDraft c;
         c.at = at;
         if (!def.contains("type"))
             problems_.add(at, "the key \"type\"", "a component without it");
@@ -369,7 +369,7 @@ private:
                 for (const auto& [name, value] : fields.items())
                     c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), scope});
         }
-        spec.components.push_back(std::move(c));
+        draft.components.push_back(std::move(c));
     }
 
     void instantiate(const json& def, const ScenePlace& at, const std::string& scope, int nestedIn,
@@ -435,14 +435,14 @@ private:
     }
 
     void applyOverrides(std::size_t index) {
-        ObjectSpec& spec = objects_[index];
-        const auto found = overrides_.find(spec.id);
-        if (spec.id.empty() || found == overrides_.end()) return;
+        ObjectDraft& draft = objects_[index];
+        const auto found = overrides_.find(draft.id);
+        if (draft.id.empty() || found == overrides_.end()) return;
         for (Override& o : found->second) {
             o.used = true;
             if (!o.value->is_object()) continue;
             for (const std::string& key : kPropertyKeys)
-                if (o.value->contains(key)) spec.properties[key] = Located{&(*o.value)[key], o.at.key(key), o.scope};
+                if (o.value->contains(key)) draft.properties[key] = Located{&(*o.value)[key], o.at.key(key), o.scope};
             if (!o.value->contains("fields")) continue;
             const json& byType = (*o.value)["fields"];
             const ScenePlace fat = o.at.key("fields");
@@ -451,17 +451,17 @@ private:
                 continue;
             }
             for (const auto& [typeName, fields] : byType.items())
-                overrideFields(spec, typeName, fields, fat.key(typeName), o.scope);
+                overrideFields(draft, typeName, fields, fat.key(typeName), o.scope);
         }
     }
 
-    void overrideFields(ObjectSpec& spec, const std::string& typeName, const json& fields, const ScenePlace& at,
+    void overrideFields(ObjectDraft& draft, const std::string& typeName, const json& fields, const ScenePlace& at,
                         const std::string& scope) {
-        auto named = [&](const ComponentSpec& c) { return c.type.value && *c.type.value == typeName; };
-        const auto c = std::find_if(spec.components.begin(), spec.components.end(), named);
-        if (c == spec.components.end()) {
+        auto named = [&](const ComponentDraft& c) { return c.type.value && *c.type.value == typeName; };
+        const auto c = std::find_if(draft.components.begin(), draft.components.end(), named);
+        if (c == draft.components.end()) {
             std::vector<std::string> types;
-            for (const ComponentSpec& k : spec.components)
+            for (const ComponentDraft& k : draft.components)
                 if (k.type.value) types.push_back(describeJson(*k.type.value));
             problems_.add(at, "a component type of this object (" + (types.empty() ? "none" : joined(types)) + ")",
                           quote(typeName));
@@ -492,8 +492,8 @@ private:
     std::shared_ptr<const Plan> check() {
         auto plan = std::make_shared<Plan>();
         plan->objects.resize(objects_.size());
-        for (ObjectSpec& spec : objects_)
-            for (ComponentSpec& c : spec.components) c.info = componentType(c);
+        for (ObjectDraft& draft : objects_)
+            for (ComponentDraft& c : draft.components) c.info = componentType(c);
         for (std::size_t i = 0; i < objects_.size(); ++i) checkObject(i, plan->objects[i]);
         checkParents(*plan);
         if (!problems_.empty()) return nullptr;
@@ -509,7 +509,7 @@ private:
         plan.buildOrder.push_back(i);
     }
 
-    const TypeInfo* componentType(const ComponentSpec& c) {
+    const TypeInfo* componentType(const ComponentDraft& c) {
         if (!c.type.value) return nullptr;
         const json& name = *c.type.value;
         const TypeInfo* type = name.is_string() ? TypeRegistry::global().find(name.get<std::string>()) : nullptr;
@@ -519,9 +519,9 @@ private:
     }
 
     template <class T>
-    bool assignProperty(const ObjectSpec& spec, const std::string& key, const FieldType& type, T& out) {
-        const auto it = spec.properties.find(key);
-        if (it == spec.properties.end()) return false;
+    bool assignProperty(const ObjectDraft& draft, const std::string& key, const FieldType& type, T& out) {
+        const auto it = draft.properties.find(key);
+        if (it == draft.properties.end()) return false;
         const Located& v = it->second;
         if (FieldAssign assign = convertValue(type, *v.value, v.at, v.scope, *this, problems_))
             assign(BuiltScene(0), &out);
@@ -529,27 +529,27 @@ private:
     }
 
     void checkObject(std::size_t index, PlannedObject& p) {
-        const ObjectSpec& spec = objects_[index];
-        p.id = spec.id;
-        if (!assignProperty(spec, "name", detail::fieldTypeOf<std::string>(), p.name))
-            problems_.add(spec.at, "the key \"name\"", "an object without it");
-        assignProperty(spec, "tag", detail::fieldTypeOf<std::string>(), p.tag);
-        if (assignProperty(spec, "layer", detail::fieldTypeOf<int>(), p.layer) &&
+        const ObjectDraft& draft = objects_[index];
+        p.id = draft.id;
+        if (!assignProperty(draft, "name", detail::fieldTypeOf<std::string>(), p.name))
+            problems_.add(draft.at, "the key \"name\"", "an object without it");
+        assignProperty(draft, "tag", detail::fieldTypeOf<std::string>(), p.tag);
+        if (assignProperty(draft, "layer", detail::fieldTypeOf<int>(), p.layer) &&
             (p.layer < 0 || p.layer >= kLayerCount))
-            problems_.add(spec.properties.at("layer").at, "a layer from 0 to " + std::to_string(kLayerCount - 1),
+            problems_.add(draft.properties.at("layer").at, "a layer from 0 to " + std::to_string(kLayerCount - 1),
                           std::to_string(p.layer));
-        assignProperty(spec, "active", detail::fieldTypeOf<bool>(), p.active);
-        assignProperty(spec, "position", detail::fieldTypeOf<Vec3>(), p.position);
-        assignProperty(spec, "rotation", detail::fieldTypeOf<Vec3>(), p.rotation);
+        assignProperty(draft, "active", detail::fieldTypeOf<bool>(), p.active);
+        assignProperty(draft, "position", detail::fieldTypeOf<Vec3>(), p.position);
+        assignProperty(draft, "rotation", detail::fieldTypeOf<Vec3>(), p.rotation);
         // A scale is three numbers, or one for all three axes.
-        if (auto s = spec.properties.find("scale"); s != spec.properties.end() && s->second.value->is_number()) {
-            assignProperty(spec, "scale", detail::fieldTypeOf<float>(), p.scale.x);
+        if (auto s = draft.properties.find("scale"); s != draft.properties.end() && s->second.value->is_number()) {
+            assignProperty(draft, "scale", detail::fieldTypeOf<float>(), p.scale.x);
             p.scale.y = p.scale.z = p.scale.x;
         } else {
-            assignProperty(spec, "scale", detail::fieldTypeOf<Vec3>(), p.scale);
+            assignProperty(draft, "scale", detail::fieldTypeOf<Vec3>(), p.scale);
         }
-        p.parent = spec.nestedIn;
-        if (auto it = spec.properties.find("parent"); it != spec.properties.end() && spec.nestedIn < 0) {
+        p.parent = draft.nestedIn;
+        if (auto it = draft.properties.find("parent"); it != draft.properties.end() && draft.nestedIn < 0) {
             const Located& v = it->second;
             const auto target = v.value->is_string() ? object(v.value->get<std::string>(), v.scope) : std::nullopt;
             if (target)
@@ -557,15 +557,15 @@ private:
             else
                 problems_.add(v.at, "the id of an object of this scene", describeJson(*v.value));
         }
-        if (assignProperty(spec, "keepAcrossLoads", detail::fieldTypeOf<bool>(), p.keepAcrossLoads) &&
+        if (assignProperty(draft, "keepAcrossLoads", detail::fieldTypeOf<bool>(), p.keepAcrossLoads) &&
             p.keepAcrossLoads && p.parent >= 0)
-            problems_.add(spec.properties.at("keepAcrossLoads").at, "keepAcrossLoads on a root object only",
+            problems_.add(draft.properties.at("keepAcrossLoads").at, "keepAcrossLoads on a root object only",
                           "it on an object with a parent");
-        for (const ComponentSpec& c : spec.components)
+        for (const ComponentDraft& c : draft.components)
             if (c.info) p.components.push_back(checkComponent(c));
     }
 
-    PlannedComponent checkComponent(const ComponentSpec& c) {
+    PlannedComponent checkComponent(const ComponentDraft& c) {
         PlannedComponent planned;
         planned.type = c.info;
         if (c.enabled) {
@@ -629,7 +629,7 @@ private:
     std::set<fs::path> included_;
     std::map<std::string, TemplateDef> templates_;
     std::vector<std::string> templateStack_;
-    std::vector<ObjectSpec> objects_;
+    std::vector<ObjectDraft> objects_;
     std::map<std::string, std::size_t> ids_;
     std::map<std::string, std::string> idPlaces_;  // id -> JSON path of the object or instance that took it
     std::map<std::string, std::string> aliases_;   // scope + a template root's own id -> the instance id
