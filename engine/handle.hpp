@@ -11,6 +11,7 @@
 // exists" stays a safe test after the manager's object is destroyed.
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.hpp"
@@ -83,5 +84,18 @@ private:
 };
 
 using ObjectRef = Handle<SceneObject>;
+
+// A callback that runs `step(target)` only while the target still exists: for tween completions,
+// reward callbacks and other steps that may outlive the object or component they act on.
+template <class T, class F>
+auto whileAlive(Handle<T> target, F step) {
+    return [target, step = std::move(step)] {
+        if (T* t = target.get()) step(*t);
+    };
+}
+template <class T, class F>
+auto whileAlive(T* target, F step) {
+    return whileAlive(Handle<T>(target), std::move(step));
+}
 
 }  // namespace engine

@@ -173,9 +173,7 @@ void GamePlayHandler::load_rew() { Timer_xXx = RewardRequest::Load(); }
 
 void GamePlayHandler::show_rew() {
     // The reward is the skip itself; without a reward the paused picture waits for its sequence's end.
-    RewardRequest::Show([self = engine::Handle<GamePlayHandler>(this)] {
-        if (self) self->OnClickSkipBtn();
-    });
+    RewardRequest::Show(engine::whileAlive(this, [](GamePlayHandler& level) { level.OnClickSkipBtn(); }));
 }
 
 void GamePlayHandler::SetSkipData(engine::Routine SpecificFun, engine::Handle<engine::TimelinePlayer> playable) {

@@ -62,9 +62,7 @@ engine::Routine SkipCutScene::ShowRewardedAd() {
 void SkipCutScene::load_rew() { Timer_xXx = RewardRequest::Load(); }
 
 void SkipCutScene::show_rew() {
-    RewardRequest::Show([self = engine::Handle<SkipCutScene>(this)] {
-        if (self) self->Temp();
-    });
+    RewardRequest::Show(engine::whileAlive(this, [](SkipCutScene& skip) { skip.Temp(); }));
 }
 
 void SkipCutScene::OnClick() {}

@@ -14,14 +14,6 @@ engine::Handle<UIManager> UIManager::instance;
 
 namespace {
 
-// A tween completion or delayed step that runs only while the HUD still exists.
-template <class F>
-auto whileAlive(engine::Handle<UIManager> self, F step) {
-    return [self, step = std::move(step)] {
-        if (UIManager* ui = self.get()) step(*ui);
-    };
-}
-
 engine::TweenRef scaleTo(const engine::ObjectRef& panel, float to, float seconds) {
     return panel->world().tweens().scale(panel, to, seconds);
 }
@@ -69,11 +61,11 @@ void UIManager::Tps_ControlActive() {
         TPS_ControlsPanel->setActive(true);
     }
     const engine::Handle<UIManager> self(this);
-    const auto shown = whileAlive(self, [](UIManager& ui) {
+    const auto shown = engine::whileAlive(self, [](UIManager& ui) {
         ui.HandBreak->held = false;
         ui.CurrentLevelObj->setActive(true);
     });
-    const auto growOnFoot = whileAlive(self, [shown](UIManager& ui) {
+    const auto growOnFoot = engine::whileAlive(self, [shown](UIManager& ui) {
         ui.Veh_ControlsScriptActive(false);
         if (!ui.TPS_ControlsPanel) return shown();
         ui.TPS_ControlsPanel->setActive(true);
@@ -82,8 +74,8 @@ void UIManager::Tps_ControlActive() {
     if (!Veh_ControlsPanel) return growOnFoot();
     world().log().info("UIP_Top C");
     // Shrinks over 0.7 s, and once more (already at 0) over 0.7 s before the on-foot panel grows.
-    scaleTo(Veh_ControlsPanel, 0, 0.7f).then(whileAlive(self, [self, growOnFoot](UIManager& ui) {
-        scaleTo(ui.Veh_ControlsPanel, 0, 0.7f).then(whileAlive(self, [growOnFoot](UIManager& again) {
+    scaleTo(Veh_ControlsPanel, 0, 0.7f).then(engine::whileAlive(self, [self, growOnFoot](UIManager& ui) {
+        scaleTo(ui.Veh_ControlsPanel, 0, 0.7f).then(engine::whileAlive(self, [growOnFoot](UIManager& again) {
             again.Veh_ControlsPanel->setActive(false);
             growOnFoot();
         }));
@@ -100,11 +92,11 @@ void UIManager::Veh_ControlActive() {
     if (Veh_ControlsPanel) scaleTo(Veh_ControlsPanel, 0, 0.01f);
     Veh_ControlsScriptActive(true);
     const engine::Handle<UIManager> self(this);
-    const auto shown = whileAlive(self, [](UIManager& ui) {
+    const auto shown = engine::whileAlive(self, [](UIManager& ui) {
         if (ui.TPS_ControlsPanel) ui.TPS_ControlsPanel->setActive(false);
         ui.CurrentLevelObj->setActive(true);
     });
-    const auto growCar = whileAlive(self, [shown](UIManager& ui) {
+    const auto growCar = engine::whileAlive(self, [shown](UIManager& ui) {
         if (!ui.Veh_ControlsPanel) return shown();
         ui.Veh_ControlsPanel->setActive(true);
         scaleTo(ui.Veh_ControlsPanel, 1, 1.2f).then(shown);
@@ -163,7 +155,7 @@ void UIManager::ActiveCurrentControlsUI() {
 void UIManager::ResetCarUI() {
     world().log().info("UIP_Reset");
     if (Veh_ControlsPanel) {
-        scaleTo(Veh_ControlsPanel, 1, 1).then(whileAlive(engine::Handle<UIManager>(this), [](UIManager& ui) {
+        scaleTo(Veh_ControlsPanel, 1, 1).then(engine::whileAlive(engine::Handle<UIManager>(this), [](UIManager& ui) {
             const std::vector<engine::SceneObject*> parts = ui.Veh_ControlsPanel->children();
             scaleTo(engine::at(parts, 1, "Veh_ControlsPanel children")->ref(), 0, 0.3f);
             engine::at(parts, 0, "Veh_ControlsPanel children")->setActive(true);
@@ -451,7 +443,7 @@ void UIManager::OnClickWatchVideoDoubleReward() { startRoutine(ShowRewardedAd())
 engine::Routine UIManager::ShowRewardedAd() {
     Timer_xXx = RewardRequest::Load();
     co_await engine::WaitSeconds{Timer_xXx};
-    RewardRequest::Show(whileAlive(engine::Handle<UIManager>(this), [](UIManager& ui) { ui.DoubleReward(); }));
+    RewardRequest::Show(engine::whileAlive(engine::Handle<UIManager>(this), [](UIManager& ui) { ui.DoubleReward(); }));
 }
 
 void UIManager::DoubleReward() {

@@ -17,10 +17,9 @@ constexpr float kStepOutDistance = 0.5f;
 void EntryPointCheck::DoorOpen(engine::ObjectRef Playerpos) {
     isPlayerEnterTheCar = true;
     const engine::Vec3 besideSeat = PlayerStartSitPos->transform().position();
-    const engine::Handle<EntryPointCheck> self(this);
-    world().tweens().move(Playerpos, besideSeat, kStepSeconds).then([self] {
-        if (self) self->doorOpened();
-    });
+    world().tweens().move(Playerpos, besideSeat, kStepSeconds).then(engine::whileAlive(this, [](EntryPointCheck& door) {
+        door.doorOpened();
+    }));
 }
 
 void EntryPointCheck::doorOpened() {

@@ -83,10 +83,7 @@ engine::Routine TimerForAD::ShowRewardedAd() {
     if (!AdmobAdsManager::Instance) co_return;
     Timer_xXx = RewardRequest::Load();
     co_await engine::WaitRealSeconds{Timer_xXx};
-    const engine::Handle<TimerForAD> self(this);
-    RewardRequest::Show([self] {
-        if (TimerForAD* timer = self.get()) timer->RefillFule();
-    });
+    RewardRequest::Show(engine::whileAlive(this, [](TimerForAD& timer) { timer.RefillFule(); }));
 }
 
 void TimerForAD::RefillFule() {
@@ -97,20 +94,19 @@ void TimerForAD::RefillFule() {
     InnerPanel->setActive(false);
     UIManager::instance->ResumeCarInput();
     // The dialog keeps the game paused, so the refill animates on real time.
-    const engine::Handle<TimerForAD> self(this);
-    engine::tweenFill(world().tweens(), *FuleFillImage, 0.5f, 1.5f).realTime().then([self] {
-        TimerForAD* timer = self.get();
-        if (!timer) return;
-        timer->FuleImage->setEnabled(false);
-        engine::tweenFill(timer->world().tweens(), *timer->FuleFillImage, 1, 1).realTime().then([self] {
-            TimerForAD* refilled = self.get();
-            if (!refilled) return;
-            refilled->StartTimer = true;
-            refilled->CarFuelStop();
-            refilled->ResetTimer();
-            refilled->StopTimer = true;  // the countdown waits for the continue button
-        });
-    });
+    engine::tweenFill(world().tweens(), *FuleFillImage, 0.5f, 1.5f)
+        .realTime()
+        .then(engine::whileAlive(this, [](TimerForAD& timer) {
+            timer.FuleImage->setEnabled(false);
+            engine::tweenFill(timer.world().tweens(), *timer.FuleFillImage, 1, 1)
+                .realTime()
+                .then(engine::whileAlive(&timer, [](TimerForAD& refilled) {
+                    refilled.StartTimer = true;
+                    refilled.CarFuelStop();
+                    refilled.ResetTimer();
+                    refilled.StopTimer = true;  // the countdown waits for the continue button
+                }));
+        }));
 }
 
 void TimerForAD::ResetTimer() {
