@@ -15,6 +15,9 @@
 //
 // Absent references: `Veh_ControlsPanel`, `TPS_ControlsPanel`, `PetrolFilling` and `CanvesControls`
 // may be missing and their steps are skipped; the others are required.
+//
+// Sources: ui_manager.cpp (life and control sets), ui_manager_feedback.cpp (fades, objective, cues,
+// music), ui_manager_flow.cpp (pause, navigation, level complete, double reward), ui_manager_types.cpp.
 #include <memory>
 #include <string>
 #include <vector>
