@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/world.hpp"
 
 using engine::MainThreadQueue;
 
@@ -115,6 +118,42 @@ TEST(MainThreadQueue, DispatchRunsEachStepInsideTheCallersBoundary) {
     EXPECT_EQ(queue.drain(boundary), 3u);
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(errors, (std::vector<std::string>{"missing object"}));
+}
+
+
+// The world drains its queue once per frame, after the late per-frame calls, inside its boundary.
+class LateWitness : public engine::Component {
+public:
+    std::vector<std::string>* order = nullptr;
+    void onLateUpdate() override { order->push_back("late"); }
+};
+
+TEST(MainThreadQueue, WorldRunsAStepFromAnotherThreadInItsNextFrameAfterTheLateCalls) {
+    engine::World world;
+    auto capture = std::make_shared<engine::CaptureSink>();
+    world.log().addSink(capture);
+    std::vector<std::string> order;
+    world.createObject("witness").addComponent<LateWitness>().order = &order;
+    world.step();
+    order.clear();
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        world.mainThread().post([&] {
+            ranOn = std::this_thread::get_id();
+            order.push_back("step");
+        });
+        world.mainThread().post([] { throw std::runtime_error("the SDK said no"); });
+    });
+    worker.join();
+    EXPECT_TRUE(order.empty());
+
+    world.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "step"}));
+    EXPECT_EQ(ranOn, mainThread);
+    ASSERT_EQ(capture->lines().size(), 1u);
+    EXPECT_EQ(capture->lines()[0].text, "(no object) main-thread step: the SDK said no");
 }
 
 }  // namespace
