@@ -42,6 +42,6 @@ public:
     void hideMediumBanner() { HideMediumBannerEvent(); }
 
     // Load status per format, shared by all code; SDK callbacks write them from their own thread.
-    static std::atomic<AdLoadingStatus> iAdStatus, smallBannerStatus, smallAdaptiveBannerStatus,
-        smallSmartBannerStatus, mediumBannerStatus, vAdStatus, rAdStatus, riAdStatus, aoAdStatus;
+    static std::atomic<AdLoadingStatus> iAdStatus, smallBannerStatus, smallAdaptiveBannerStatus, smallSmartBannerStatus,
+        mediumBannerStatus, vAdStatus, rAdStatus, riAdStatus, aoAdStatus;
 };

@@ -15,8 +15,8 @@ inline constexpr std::string_view carsound = "carsound";
 inline constexpr std::string_view TodayDate = "TodayDate";
 inline constexpr std::string_view ShopPackOneTime = "ShopPackOneTime";  // + pack index 0..7
 inline constexpr std::string_view ShopVideoCounts[] = {"coins500check",  "coins1500check", "coins2500check",
-                                                        "coins4500check", "coins6500check", "coins7500check",
-                                                        "coins10kcheck",  "coins15kcheck"};
+                                                       "coins4500check", "coins6500check", "coins7500check",
+                                                       "coins10kcheck",  "coins15kcheck"};
 inline constexpr std::string_view oneTimeModeset = "oneTimeModeset";
 inline constexpr std::string_view unlockModeCHeck = "unlockModeCHeck";  // + mode index 0..2, "true"/"false"
 inline constexpr std::string_view UnlockModeTwocheckcount = "UnlockModeTwocheckcount";

@@ -20,9 +20,9 @@ namespace engine {
 
 struct OneShot {
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;      // the source's volume times the one-shot's own scale, 0..1
-    double realTime = 0;   // when it was started (the world's real time)
-    double stoppedAt = -1; // when stop() cut it off before its end (real time); -1: it plays out
+    float volume = 1;       // the source's volume times the one-shot's own scale, 0..1
+    double realTime = 0;    // when it was started (the world's real time)
+    double stoppedAt = -1;  // when stop() cut it off before its end (real time); -1: it plays out
 };
 
 class AudioSource : public Component {

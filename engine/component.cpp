@@ -49,9 +49,7 @@ void Component::invoke(std::string_view operation, float seconds) {
 }
 void Component::cancelInvoke(std::string_view operation) { world().timedCalls().cancel(*this, operation); }
 void Component::cancelInvoke() { world().timedCalls().cancelAll(*this); }
-bool Component::isInvoking(std::string_view operation) const {
-    return world().timedCalls().pending(*this, operation);
-}
+bool Component::isInvoking(std::string_view operation) const { return world().timedCalls().pending(*this, operation); }
 
 RoutineHandle Component::startRoutine(Routine routine) { return world().routines().start(*this, std::move(routine)); }
 

@@ -38,10 +38,13 @@ class Component;
 
 // Whether T overrides a per-frame event: false only where T surely inherits Component's empty one.
 template <class T>
-constexpr bool overridesUpdate = !requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; };
+constexpr bool overridesUpdate = !requires {
+    requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+};
 template <class T>
-constexpr bool overridesLateUpdate =
-    !requires { requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>; };
+constexpr bool overridesLateUpdate = !requires {
+    requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+};
 
 class Component {
 public:

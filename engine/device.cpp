@@ -1,7 +1,5 @@
 #include "engine/device.hpp"
 
-#include "engine/time_zone_name.hpp"
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +15,8 @@
 #include <iterator>
 #include <limits>
 #include <utility>
+
+#include "engine/time_zone_name.hpp"
 
 namespace engine {
 
@@ -100,9 +100,8 @@ bool isOpenableAddress(std::string_view url) {
     const bool schemeOk = std::all_of(scheme.begin(), scheme.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
     });
-    return schemeOk && std::none_of(url.begin(), url.end(), [](char c) {
-               return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-           });
+    return schemeOk && std::none_of(url.begin(), url.end(),
+                                    [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }

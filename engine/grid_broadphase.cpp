@@ -40,8 +40,9 @@ const std::vector<GridBroadphase::Pair>& GridBroadphase::pairs(const std::vector
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t z = z0; z <= z1; ++z) entries_.push_back({cellKey(x, z), i});
     }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const CellEntry& a, const CellEntry& b) { return a.cell != b.cell ? a.cell < b.cell : a.index < b.index; });
+    std::sort(entries_.begin(), entries_.end(), [](const CellEntry& a, const CellEntry& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.index < b.index;
+    });
 
     for (std::size_t start = 0; start < entries_.size();) {
         std::size_t end = start;

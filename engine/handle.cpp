@@ -33,4 +33,3 @@ const char* handleTypeName(const SceneObject*) { return "scene object"; }
 const char* handleTypeName(const Component*) { return "component"; }
 
 }  // namespace engine
-

@@ -25,8 +25,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int id = 0;
-    Vec2 position;      // screen pixels
-    Vec2 delta;         // movement during the current frame, in pixels
+    Vec2 position;  // screen pixels
+    Vec2 delta;     // movement during the current frame, in pixels
     TouchPhase phase = TouchPhase::Began;
 };
 

@@ -208,7 +208,9 @@ std::vector<Collider*> Physics::overlapping(const Collider& collider) const {
     return out;
 }
 
-bool Physics::overlaps(const Collider& a, const Collider& b) { return engine::overlaps(a.groundShape(), b.groundShape()); }
+bool Physics::overlaps(const Collider& a, const Collider& b) {
+    return engine::overlaps(a.groundShape(), b.groundShape());
+}
 
 std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPosition) const {
     const RigidBody* body = moving.attachedRigidBody();

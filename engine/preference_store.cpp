@@ -1,6 +1,8 @@
 #include "engine/preference_store.hpp"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <charconv>
@@ -14,9 +16,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -102,15 +101,13 @@ std::string floatText(float value) {
 // launch can use it again.
 bool isTemporary(int code) {
     switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT: return true;
+    default: return false;
     }
 }
 
@@ -125,8 +122,7 @@ std::string utcStamp() {
 
 bool anyExists(const std::string& base) {
     std::error_code ignored;
-    return fs::exists(base, ignored) || fs::exists(base + "-wal", ignored) ||
-           fs::exists(base + "-shm", ignored);
+    return fs::exists(base, ignored) || fs::exists(base + "-wal", ignored) || fs::exists(base + "-shm", ignored);
 }
 
 // Renames the database file and its sidecars to "<file>.corrupt-<stamp>" (plus "-wal", "-shm"), never
@@ -169,9 +165,7 @@ constexpr std::string_view kInMemoryNotice = "using an in-memory store for this 
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 struct PreferenceStore::Opened {
     Database db;
@@ -301,8 +295,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::string& pa
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            return fallBack("preference store folder " + parent.string() + " could not be created (" +
-                            ec.message() + ")");
+            return fallBack("preference store folder " + parent.string() + " could not be created (" + ec.message() +
+                            ")");
         }
     }
 
@@ -452,15 +446,9 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         Entry entry{columnText(statement, 0), static_cast<Type>(sqlite3_column_int(statement, 1)), {}};
         switch (entry.type) {
-            case Type::Int:
-                entry.value = std::to_string(sqlite3_column_int64(statement, 2));
-                break;
-            case Type::Float:
-                entry.value = floatText(columnFloat(statement, 2));
-                break;
-            case Type::String:
-                entry.value = columnText(statement, 2);
-                break;
+        case Type::Int: entry.value = std::to_string(sqlite3_column_int64(statement, 2)); break;
+        case Type::Float: entry.value = floatText(columnFloat(statement, 2)); break;
+        case Type::String: entry.value = columnText(statement, 2); break;
         }
         result.push_back(std::move(entry));
     }
@@ -472,12 +460,9 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
 
 std::string_view PreferenceStore::typeName(Type type) {
     switch (type) {
-        case Type::Int:
-            return "int";
-        case Type::Float:
-            return "float";
-        case Type::String:
-            return "string";
+    case Type::Int: return "int";
+    case Type::Float: return "float";
+    case Type::String: return "string";
     }
     return "unknown";
 }

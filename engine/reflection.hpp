@@ -36,7 +36,22 @@ class Component;
 class TypeInfo;
 struct SceneEvent;
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Component, Asset, Enum, Record, Array, Event };
+enum class FieldKind {
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Object,
+    Component,
+    Asset,
+    Enum,
+    Record,
+    Array,
+    Event
+};
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
@@ -95,16 +110,16 @@ public:
     std::string name;
     std::type_index type = typeid(void);
     bool isComponent = false;
-    std::type_index baseType = typeid(void);      // registered base whose fields and operations apply too
+    std::type_index baseType = typeid(void);             // registered base whose fields and operations apply too
     std::function<std::unique_ptr<Component>()> create;  // components only
     void* (*self)(Component*) = nullptr;                 // component pointer -> address of the T object
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
     const TypeInfo* base() const;
-    const FieldInfo* findField(std::string_view fieldName) const;            // searches bases too
-    const OperationInfo* findOperation(std::string_view opName) const;       // searches bases too
-    std::vector<const FieldInfo*> allFields() const;                         // bases first
+    const FieldInfo* findField(std::string_view fieldName) const;       // searches bases too
+    const OperationInfo* findOperation(std::string_view opName) const;  // searches bases too
+    std::vector<const FieldInfo*> allFields() const;                    // bases first
 };
 
 class TypeRegistry {
@@ -130,13 +145,28 @@ private:
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
-template <class T> struct IsVector<std::deque<T>> : std::true_type { using Element = T; };
-template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
-template <class T> struct IsShared : std::false_type {};
-template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsVector<std::deque<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+    using Target = T;
+};
 
 template <class T>
 bool acceptsComponent(const Component* c) {
@@ -203,11 +233,16 @@ FieldType fieldTypeOf() {
 template <class A>
 ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, ObjectRef>) return ArgKind::Object;
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, ObjectRef>)
+        return ArgKind::Object;
     else {
         static_assert(IsHandle<D>::value, "unsupported operation argument");
         return ArgKind::Component;
@@ -217,7 +252,8 @@ ArgKind argKindOf() {
 template <class A>
 std::decay_t<A> argFrom(const Value& v) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, std::string_view>) return std::get<std::string>(v);
+    if constexpr (std::is_same_v<D, std::string_view>)
+        return std::get<std::string>(v);
     else if constexpr (IsHandle<D>::value && !std::is_same_v<D, ObjectRef>) {
         using C = typename IsHandle<D>::Target;
         return D(dynamic_cast<C*>(std::get<Handle<Component>>(v).get()));

@@ -71,9 +71,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
     return nullptr;
 }
 
-std::string SceneObject::path() const {
-    return parent() ? parent()->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent() ? parent()->path() + "/" + name_ : name_; }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;

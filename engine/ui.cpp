@@ -144,18 +144,19 @@ TweenRef tweenFloat(Tweens& tweens, C& control, float to, float seconds, Get get
 }  // namespace
 
 TweenRef tweenAlpha(Tweens& tweens, Image& image, float to, float seconds) {
-    return tweenFloat(tweens, image, to, seconds, [](const Image& i) { return i.alpha(); },
-                      [](Image& i, float a) { i.setAlpha(a); });
+    return tweenFloat(
+        tweens, image, to, seconds, [](const Image& i) { return i.alpha(); }, [](Image& i, float a) { i.setAlpha(a); });
 }
 
 TweenRef tweenAlpha(Tweens& tweens, Text& text, float to, float seconds) {
-    return tweenFloat(tweens, text, to, seconds, [](const Text& t) { return t.alpha(); },
-                      [](Text& t, float a) { t.setAlpha(a); });
+    return tweenFloat(
+        tweens, text, to, seconds, [](const Text& t) { return t.alpha(); }, [](Text& t, float a) { t.setAlpha(a); });
 }
 
 TweenRef tweenFill(Tweens& tweens, Image& image, float to, float seconds) {
-    return tweenFloat(tweens, image, to, seconds, [](const Image& i) { return i.fillAmount(); },
-                      [](Image& i, float f) { i.setFillAmount(f); });
+    return tweenFloat(
+        tweens, image, to, seconds, [](const Image& i) { return i.fillAmount(); },
+        [](Image& i, float f) { i.setFillAmount(f); });
 }
 
 TweenRef tweenUIPosition(Tweens& tweens, UIRect& rect, Vec2 to, float seconds) {

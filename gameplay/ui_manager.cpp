@@ -20,7 +20,6 @@ void releasePedal(const engine::Handle<engine::PedalButton>& pedal) {
     pedal->slowStart = false;
 }
 
-
 }  // namespace
 
 void UIManager::onCreated() { instance = this; }
@@ -70,8 +69,9 @@ void UIManager::Tps_ControlActive() {
 void UIManager::Veh_ControlActive() {
     if (!dashboardInputs || !dashboardDisplay || !mobileButtons) GetVeh_ControlsScriptsData();
     if (!dashboardInputs || !dashboardDisplay || !mobileButtons)
-        world().log().warning("UIP_Veh: the dashboard components are missing on CanvesControls; the car "
-                              "controls cannot drive");
+        world().log().warning(
+            "UIP_Veh: the dashboard components are missing on CanvesControls; the car "
+            "controls cannot drive");
     isCurrentCarControls = true;
     world().log().info("UIP_Veh");
     if (Veh_ControlsPanel) scaleTo(Veh_ControlsPanel, 0, 0.01f);

@@ -47,8 +47,8 @@ public:
     engine::ObjectRef PetrolFilling;                           // petrol-filling HUD group (may be absent)
     engine::ObjectRef SwiptIndicatorMark, JoySticIndicator;    // swipe and joystick hints
     engine::ObjectRef LevelCompeletPanel, PausePanel;
-    engine::ObjectRef CurrentLevelObj;       // level label shown with the controls
-    engine::ObjectRef WalkingPeople;         // the level's pedestrians
+    engine::ObjectRef CurrentLevelObj;  // level label shown with the controls
+    engine::ObjectRef WalkingPeople;    // the level's pedestrians
     engine::ObjectRef ObjectivePanel;
     engine::ObjectRef LevelCompleteAdInter;  // switched on at level completion (interstitial trigger)
     engine::ObjectRef AdLoadingPanel;        // ad-loading overlay
@@ -67,8 +67,8 @@ public:
 
     // Audio.
     engine::Handle<engine::AudioSource> MusicSource, SoundSource;
-    std::shared_ptr<engine::AudioClip> GameplayMusic, PauseClip, LevelCompleteClip, LevelCompleteClip2,
-        CarEnterSound, CheckPointHit, CarDoorOpenSound, CarDoorCloseSound, BtnClickSound, TextTypingS;
+    std::shared_ptr<engine::AudioClip> GameplayMusic, PauseClip, LevelCompleteClip, LevelCompleteClip2, CarEnterSound,
+        CheckPointHit, CarDoorOpenSound, CarDoorCloseSound, BtnClickSound, TextTypingS;
     std::vector<std::shared_ptr<engine::AudioClip>> CarHorns;
     int HornIndex = 0;
 
@@ -124,9 +124,9 @@ public:
     void EffectPlay(std::string value, float DelayTime);
     void CarHorn();
     void SetMusicbg(std::shared_ptr<engine::AudioClip> clip);  // from the start, keeping the volume
-    void StartSlowEffectVolume();        // to 0.45 at 0.09 per second, first call per scene only
-    void StartSlowEffectVolumeDirect();  // to 0.6 at 0.1 per second
-    void MusicStopEffectVolume();        // to 0.01 at 0.1 per second (at once with StopMusic)
+    void StartSlowEffectVolume();                              // to 0.45 at 0.09 per second, first call per scene only
+    void StartSlowEffectVolumeDirect();                        // to 0.6 at 0.1 per second
+    void MusicStopEffectVolume();                              // to 0.01 at 0.1 per second (at once with StopMusic)
     void MusicVolumeSet(float value);
 
     // Pause and navigation.

@@ -1,10 +1,9 @@
 // The HUD's fades, objective typing, sound cues and music ramps.
-#include "gameplay/ui_manager.hpp"
-
 #include <utility>
 
 #include "engine/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/ui_manager.hpp"
 
 namespace {
 
@@ -84,9 +83,12 @@ void UIManager::ActiveCutCameMidLevelEffect() {
 
 void UIManager::EffectPlay(std::string value, float DelayTime) {
     const std::pair<const char*, const std::shared_ptr<engine::AudioClip>*> cues[] = {
-        {"LevelCompleteEffect", &LevelCompleteClip}, {"LevelCompleteEffect2", &LevelCompleteClip2},
-        {"CheckPoint", &CheckPointHit},              {"CarEnter", &CarEnterSound},
-        {"CarDoorOpen", &CarDoorOpenSound},          {"CarDoorClose", &CarDoorCloseSound},
+        {"LevelCompleteEffect", &LevelCompleteClip},
+        {"LevelCompleteEffect2", &LevelCompleteClip2},
+        {"CheckPoint", &CheckPointHit},
+        {"CarEnter", &CarEnterSound},
+        {"CarDoorOpen", &CarDoorOpenSound},
+        {"CarDoorClose", &CarDoorCloseSound},
     };
     if (value == "carhorn") {
         startRoutine(PlayEffect(engine::at(CarHorns, 0, "CarHorns"), DelayTime));

@@ -1,6 +1,4 @@
 // The HUD's pause and navigation buttons, the level-complete sequence and the double reward.
-#include "gameplay/ui_manager.hpp"
-
 #include <algorithm>
 
 #include "ads/reward_request.hpp"
@@ -8,6 +6,7 @@
 #include "core/preference_keys.hpp"
 #include "engine/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/ui_manager.hpp"
 
 // ---- Pause and navigation -------------------------------------------------------------------------
 

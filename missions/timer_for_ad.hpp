@@ -23,8 +23,8 @@
 class TimerForAD : public engine::Component {
 public:
     // Tuning.
-    float SetMaxValue = 120;   // full fuel, seconds of driving
-    float SettimeValue = 90;   // low-fuel threshold, seconds left
+    float SetMaxValue = 120;  // full fuel, seconds of driving
+    float SettimeValue = 90;  // low-fuel threshold, seconds left
 
     // State.
     float timeValue = 0;              // seconds left
@@ -72,12 +72,12 @@ public:
     void OnClickRestartBtn();            // restart the level 5 s (real time) after the overlay shows
 
     // Small switches wired in the scene.
-    void RewardbtnShow(bool value);                 // FulePanel active
-    void LowFule(bool value);                       // FuleImage's animator enabled
-    void ActiveAlarmSyste(bool value);              // alarm button, animator and sound
-    void ResetSliderValue(float EndValue);          // gauge: minimum 0, value 0, maximum EndValue
-    void DisplayTime(float Timetodisplay);          // TimerText: max(t, 0) rounded, two digits at least
-    void OnResumeTimer(bool value);                 // StopTimer = value, TimerObj hidden
+    void RewardbtnShow(bool value);         // FulePanel active
+    void LowFule(bool value);               // FuleImage's animator enabled
+    void ActiveAlarmSyste(bool value);      // alarm button, animator and sound
+    void ResetSliderValue(float EndValue);  // gauge: minimum 0, value 0, maximum EndValue
+    void DisplayTime(float Timetodisplay);  // TimerText: max(t, 0) rounded, two digits at least
+    void OnResumeTimer(bool value);         // StopTimer = value, TimerObj hidden
 
 private:
     engine::Routine ShowRewardedAd();

@@ -1,7 +1,8 @@
 // Animators and timeline players under simulated frames.
+#include "engine/animation.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/animation.hpp"
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
 
@@ -54,7 +55,8 @@ TEST_F(AnimationTest, AnimatorRecordsStatesAndTriggersAndKeepsParameters) {
     EXPECT_EQ(animator.currentState(), "Closed");
 
     // Bindings reach the animator's operations with their argument, like an animation event would.
-    Binding open{Handle<Component>(&animator), animator.type().findOperation("setTrigger"), Value{std::string("DoorOpen")}, ""};
+    Binding open{Handle<Component>(&animator), animator.type().findOperation("setTrigger"),
+                 Value{std::string("DoorOpen")}, ""};
     engine::SceneEvent event{{open}};
     event.raise(world);
     animator.setTrigger("DoorClose");
@@ -145,7 +147,7 @@ TEST_F(AnimationTest, PauseResumeStopAndHiding) {
     timeline.play();
     timeline.stop();
     EXPECT_EQ(probe.ended, 1);
-    timeline.stop();  // already stopped: no second event
+    timeline.stop();    // already stopped: no second event
     timeline.resume();  // resume needs a pause
     EXPECT_EQ(timeline.state(), PlayState::Stopped);
     EXPECT_EQ(probe.ended, 1);

@@ -1,7 +1,8 @@
 // Audio sources: volume clamping, play state, real-time playback and recorded one-shots.
+#include "engine/audio.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio.hpp"
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
 

@@ -1,15 +1,14 @@
 #include "engine/device.hpp"
 
-#include "engine/time_zone_name.hpp"
-#include "tests/engine/temp_dir.hpp"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "engine/time_zone_name.hpp"
+#include "tests/engine/temp_dir.hpp"
 
 using engine::Device;
 using engine::LocalDateTime;
@@ -19,12 +18,9 @@ namespace {
 
 std::string reachabilityText(Reachability value) {
     switch (value) {
-        case Reachability::NotReachable:
-            return "none";
-        case Reachability::ViaCarrier:
-            return "carrier";
-        case Reachability::ViaLocalArea:
-            return "wifi";
+    case Reachability::NotReachable: return "none";
+    case Reachability::ViaCarrier: return "carrier";
+    case Reachability::ViaLocalArea: return "wifi";
     }
     return "?";
 }

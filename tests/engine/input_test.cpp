@@ -1,10 +1,11 @@
 // Touches and keys as the frame sees them, and how they advance from frame to frame.
+#include "engine/input.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/input.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -124,9 +125,8 @@ TEST_F(InputTest, KeysAreHeldUntilReleasedAndPressedOnlyInTheirFirstFrame) {
         bool held, pressed;
     };
     const Frame frames[] = {
-        {"nothing", false, false}, {"down", true, true},     {"nothing", true, false},
-        {"repeat", true, false},   {"up", false, false},      {"tap", true, true},
-        {"nothing", false, false},
+        {"nothing", false, false}, {"down", true, true}, {"nothing", true, false},  {"repeat", true, false},
+        {"up", false, false},      {"tap", true, true},  {"nothing", false, false},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.feed);

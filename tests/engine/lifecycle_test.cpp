@@ -40,8 +40,8 @@ TEST_F(LifecycleTest, AddingToActiveObjectRunsCreatedAndEnabledAtOnceFirstFrameN
     EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:enabled"}));
     world.step();
     world.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:update", "r:late",
-                                                 "r:update", "r:late"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:update", "r:late", "r:update",
+                                                 "r:late"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentDefersCreatedUntilActivationAndReportsHierarchyChanges) {

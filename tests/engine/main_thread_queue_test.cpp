@@ -120,7 +120,6 @@ TEST(MainThreadQueue, DispatchRunsEachStepInsideTheCallersBoundary) {
     EXPECT_EQ(errors, (std::vector<std::string>{"missing object"}));
 }
 
-
 // The world drains its queue once per frame, after the late per-frame calls, inside its boundary.
 class LateWitness : public engine::Component {
 public:

@@ -1,4 +1,6 @@
 // Colliders, rigid bodies and trigger events on the ground plane; static push-out for the car model.
+#include "engine/physics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/grid_broadphase.hpp"
-#include "engine/physics.hpp"
 #include "engine/reflection.hpp"
 #include "engine/world.hpp"
 
@@ -179,7 +180,7 @@ TEST_F(PhysicsTest, RigidBodyOnAParentHearsTheEventsOfItsChildCollider) {
 TEST_F(PhysicsTest, SideThatGoesAwayLeavesTheOtherSideExactlyOneExitAtOnce) {
     struct Case {
         const char* name;
-        std::function<void(World&, Collider& zone, Collider& car)> goAway, comeBack;
+        std::function<void(World&, Collider&zone, Collider&car)> goAway, comeBack;
         const char* stays;
         const char* leaves;
     };
@@ -188,11 +189,9 @@ TEST_F(PhysicsTest, SideThatGoesAwayLeavesTheOtherSideExactlyOneExitAtOnce) {
          [](World&, Collider&, Collider& car) { car.setEnabled(true); }, "zone", "car"},
         {"car deactivated", [](World&, Collider&, Collider& car) { car.object().setActive(false); },
          [](World&, Collider&, Collider& car) { car.object().setActive(true); }, "zone", "car"},
-        {"car's parent deactivated",
-         [](World&, Collider&, Collider& car) { car.object().parent()->setActive(false); },
+        {"car's parent deactivated", [](World&, Collider&, Collider& car) { car.object().parent()->setActive(false); },
          [](World&, Collider&, Collider& car) { car.object().parent()->setActive(true); }, "zone", "car"},
-        {"car destroyed", [](World& w, Collider&, Collider& car) { w.destroy(car.object()); }, nullptr, "zone",
-         "car"},
+        {"car destroyed", [](World& w, Collider&, Collider& car) { w.destroy(car.object()); }, nullptr, "zone", "car"},
         {"zone destroyed", [](World& w, Collider& zone, Collider&) { w.destroy(zone.object()); }, nullptr, "car",
          "zone"},
         {"zone collider disabled", [](World&, Collider& zone, Collider&) { zone.setEnabled(false); },
@@ -271,9 +270,9 @@ TEST_F(PhysicsTest, BoxFootprintFollowsTheObjectsWorldYawAndScale) {
         bool overlap;
     };
     const Case cases[] = {
-        {0, 1, {1.8f, 0, 0}, true},     {0, 1, {0, 0, 1.8f}, false},     {90, 1, {0, 0, 1.8f}, true},
-        {90, 1, {1.8f, 0, 0}, false},   {45, 1, {1.2f, 0, -1.2f}, true},  {45, 1, {1.2f, 0, 1.2f}, false},
-        {0, 2, {3.5f, 0, 0}, true},     {0, 2, {4.3f, 0, 0}, false},     {-90, 1, {0, 0, -1.8f}, true},
+        {0, 1, {1.8f, 0, 0}, true},   {0, 1, {0, 0, 1.8f}, false},     {90, 1, {0, 0, 1.8f}, true},
+        {90, 1, {1.8f, 0, 0}, false}, {45, 1, {1.2f, 0, -1.2f}, true}, {45, 1, {1.2f, 0, 1.2f}, false},
+        {0, 2, {3.5f, 0, 0}, true},   {0, 2, {4.3f, 0, 0}, false},     {-90, 1, {0, 0, -1.8f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("yaw " + std::to_string(c.yaw) + " scale " + std::to_string(c.scaleX));
@@ -310,14 +309,15 @@ TEST_F(PhysicsTest, GridPairsMatchBruteForceOnRandomBounds) {
         const float ex = i % 37 == 0 ? huge(rng) : extent(rng), ez = extent(rng);
         bounds.push_back({x - ex, z - ez, x + ex, z + ez});
     }
-    bounds.push_back({4, 0, 8, 4});   // shares an edge with the next: touching counts here
+    bounds.push_back({4, 0, 8, 4});  // shares an edge with the next: touching counts here
     bounds.push_back({8, 0, 12, 4});
     std::vector<engine::GridBroadphase::Pair> expected;
     for (std::uint32_t i = 0; i < bounds.size(); ++i)
         for (std::uint32_t j = i + 1; j < bounds.size(); ++j) {
             const auto& a = bounds[i];
             const auto& b = bounds[j];
-            if (a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ) expected.emplace_back(i, j);
+            if (a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ)
+                expected.emplace_back(i, j);
         }
     ASSERT_GT(expected.size(), 300u);
     for (const float cell : {1.0f, 4.0f, 8.0f, 50.0f}) {
@@ -404,12 +404,12 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {{1.2f, 2, -1}, true, {1.5f, 2, -1}},   // nose at (1.2, 0): out through the +x side
+        {{1.2f, 2, -1}, true, {1.5f, 2, -1}},        // nose at (1.2, 0): out through the +x side
         {{0.3f, 0, -2.3f}, true, {0.3f, 0, -2.5f}},  // nose at (0.3, -1.3): out through -z
-        {{0, 0, 0}, true, {0, 0, 0.5f}},         // nose at (0, 1): the nearest side is +z
-        {{3, 0, 0}, false, {}},                  // clear of the wall
-        {{0, 0, 4}, false, {}},                  // in the trigger gate: not an obstacle
-        {{0, 0, -6}, false, {}},                 // on the crate with its rigid body: not static
+        {{0, 0, 0}, true, {0, 0, 0.5f}},             // nose at (0, 1): the nearest side is +z
+        {{3, 0, 0}, false, {}},                      // clear of the wall
+        {{0, 0, 4}, false, {}},                      // in the trigger gate: not an obstacle
+        {{0, 0, -6}, false, {}},                     // on the crate with its rigid body: not static
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.body.x) + "," + std::to_string(c.body.z));

@@ -1,7 +1,5 @@
 #include "engine/preference_store.hpp"
 
-#include "tests/engine/temp_dir.hpp"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,6 +9,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "tests/engine/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
@@ -51,7 +51,8 @@ protected:
             const std::string stamp = name.substr(prefix.size(), 15);
             const std::string rest = name.substr(prefix.size() + 15);
             const auto digits = [](const std::string& text) {
-                return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+                return !text.empty() &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
             };
             return digits(stamp.substr(0, 8)) && stamp[8] == 'T' && digits(stamp.substr(9)) &&
                    (rest.empty() || (rest[0] == '-' && digits(rest.substr(1))));

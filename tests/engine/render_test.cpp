@@ -1,8 +1,9 @@
 // Render models and shared assets: materials shared by reference, lines, effects, cameras, meshes.
+#include "engine/render.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/reflection.hpp"
-#include "engine/render.hpp"
 #include "engine/world.hpp"
 
 namespace {

@@ -1,8 +1,9 @@
 // UI models: clamping, player input rules, bindings, layout and UI tweens.
+#include "engine/ui.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/reflection.hpp"
-#include "engine/ui.hpp"
 #include "engine/world.hpp"
 
 namespace {

@@ -165,7 +165,6 @@ public:
     void setObjective(std::string text) { level->currentLevelData().ObjectiveTask = std::move(text); }
 
 private:
-
     void buildTimer() {
         engine::SceneObject& gauge = make("FuelGauge", nullptr);
         engine::SceneObject& t = make("FuelTimer", nullptr, false);
@@ -201,10 +200,10 @@ private:
         make("Part1", vehPanel);
         u.TPS_ControlsPanel = tpsPanel->ref();
         u.Veh_ControlsPanel = vehPanel->ref();
-        for (const char* name : {"GearSystem", "EnterCarBtn", "EnterCarBtnFade", "SkipBtn", "PetrolFilling",
-                                 "SwipeHint", "JoystickHint", "LevelCompletePanel", "PausePanel", "LevelLabel",
-                                 "WalkingPeople", "ObjectivePanel", "LevelCompleteAdInter", "AdLoading",
-                                 "FuelGaugeGroup"})
+        for (const char* name :
+             {"GearSystem", "EnterCarBtn", "EnterCarBtnFade", "SkipBtn", "PetrolFilling", "SwipeHint", "JoystickHint",
+              "LevelCompletePanel", "PausePanel", "LevelLabel", "WalkingPeople", "ObjectivePanel",
+              "LevelCompleteAdInter", "AdLoading", "FuelGaugeGroup"})
             make(name, nullptr, false);
         object("WalkingPeople").setActive(true);
         u.GearSystem = object("GearSystem").ref();

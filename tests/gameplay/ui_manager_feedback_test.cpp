@@ -166,12 +166,15 @@ TEST_F(HudFeedbackTest, SoundCuesPlayTheirClipsAfterTheirOwnDelays) {
 }
 
 TEST_F(HudFeedbackTest, EveryCueNameMapsToItsClip) {
-    const std::vector<std::pair<std::string, std::string>> table{
-        {"LevelCompleteEffect", "LevelCompleteClip"}, {"LevelCompleteEffect2", "LevelCompleteClip2"},
-        {"CheckPoint", "CheckPointHit"},              {"CarEnter", "CarEnterSound"},
-        {"CarDoorOpen", "CarDoorOpenSound"},          {"CarDoorClose", "CarDoorCloseSound"},
-        {"carhorn", "Horn0"},                         {"CarHorn", ""},
-        {"", ""}};
+    const std::vector<std::pair<std::string, std::string>> table{{"LevelCompleteEffect", "LevelCompleteClip"},
+                                                                 {"LevelCompleteEffect2", "LevelCompleteClip2"},
+                                                                 {"CheckPoint", "CheckPointHit"},
+                                                                 {"CarEnter", "CarEnterSound"},
+                                                                 {"CarDoorOpen", "CarDoorOpenSound"},
+                                                                 {"CarDoorClose", "CarDoorCloseSound"},
+                                                                 {"carhorn", "Horn0"},
+                                                                 {"CarHorn", ""},
+                                                                 {"", ""}};
     for (const auto& [cue, clipName] : table) {
         const std::size_t before = sound().oneShots().size();
         h.ui->EffectPlay(cue, 0);

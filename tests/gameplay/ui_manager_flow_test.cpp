@@ -108,8 +108,8 @@ TEST(HudNavigation, NextAndHomeAdvanceTheLevelOnlyAfterCompletion) {
         int level, after;
     };
     for (const bool next : {true, false})
-        for (const Case c : {Case{true, 3, 4}, Case{true, 8, 9}, Case{true, 9, 0}, Case{true, 12, 0},
-                             Case{false, 3, 3}, Case{false, 9, 9}}) {
+        for (const Case c : {Case{true, 3, 4}, Case{true, 8, 9}, Case{true, 9, 0}, Case{true, 12, 0}, Case{false, 3, 3},
+                             Case{false, 9, 9}}) {
             HudWorld h;
             addScenes(h.world);
             h.start();
@@ -184,8 +184,7 @@ TEST_F(LevelCompleteTest, TheSequenceStartsAtOnceAndShowsThePanelAfterThreeSecon
     EXPECT_FALSE(h.object("LevelRoot").activeSelf());
 
     const auto& shots = h.ui->SoundSource->oneShots();
-    ASSERT_EQ(oneShotNames(*h.ui->SoundSource),
-              (std::vector<std::string>{"LevelCompleteClip", "LevelCompleteClip2"}));
+    ASSERT_EQ(oneShotNames(*h.ui->SoundSource), (std::vector<std::string>{"LevelCompleteClip", "LevelCompleteClip2"}));
     EXPECT_NEAR(shots[1].realTime - shots[0].realTime, 1.0, 0.015);
     h.seconds(6);
     EXPECT_NEAR(h.ui->MusicSource->volume(), 0.45f, 0.003f);  // ramped back up
@@ -212,8 +211,7 @@ TEST_F(LevelCompleteTest, RewardCountsTwentyFortyFiftyThenTheTotalUpToTheExactBa
         const std::uint64_t frame = h.world.time().frameCount;
         if (h.ui->LevelRewardText->text != lastReward)
             reward.emplace_back(frame, lastReward = h.ui->LevelRewardText->text);
-        if (h.ui->TotalScoreText->text != lastTotal)
-            total.emplace_back(frame, lastTotal = h.ui->TotalScoreText->text);
+        if (h.ui->TotalScoreText->text != lastTotal) total.emplace_back(frame, lastTotal = h.ui->TotalScoreText->text);
     }
     ASSERT_EQ(reward.size(), 3u);
     const std::vector<std::string> rewardTexts{"20", "40", "50"};
@@ -226,8 +224,7 @@ TEST_F(LevelCompleteTest, RewardCountsTwentyFortyFiftyThenTheTotalUpToTheExactBa
     ASSERT_EQ(total.size(), 8u);  // 20, 40, ..., 140, then 150
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(total[i].second, std::to_string(20 * (i + 1)));
     EXPECT_EQ(total.back().second, "150");
-    for (std::size_t i = 1; i < total.size(); ++i)
-        EXPECT_EQ(total[i].first, total[i - 1].first + 1);
+    for (std::size_t i = 1; i < total.size(); ++i) EXPECT_EQ(total[i].first, total[i - 1].first + 1);
     const double pause = static_cast<double>(total[0].first - reward[2].first) * HudWorld::kStep;
     EXPECT_GE(pause, 0.1);
     EXPECT_LE(pause, 0.13);

@@ -24,19 +24,36 @@ protected:
 TEST_F(HudTypesTest, ButtonAndEventOperationsAreBoundByTheirNames) {
     const std::vector<std::pair<const char*, std::vector<std::pair<const char*, ArgKind>>>> table{
         {"UIManager",
-         {{"OnClickShowPausePanel", ArgKind::None}, {"OnClickResumeGame", ArgKind::None},
-          {"OnClickHomeBtn", ArgKind::None}, {"onRestrat", ArgKind::None}, {"OnClickNextBtn", ArgKind::None},
-          {"OnClickWatchVideoDoubleReward", ArgKind::None}, {"HideObj", ArgKind::None}, {"CarHorn", ArgKind::None},
-          {"ActiveJoystickIndicator", ArgKind::Bool}, {"ActiveSwipIndicator", ArgKind::Bool},
-          {"OFFIndicators", ArgKind::None}, {"StartTimer", ArgKind::None}, {"OnStopTimer", ArgKind::Int},
-          {"Hide_TPS_Control", ArgKind::Float}, {"MusicVolumeSet", ArgKind::Float},
+         {{"OnClickShowPausePanel", ArgKind::None},
+          {"OnClickResumeGame", ArgKind::None},
+          {"OnClickHomeBtn", ArgKind::None},
+          {"onRestrat", ArgKind::None},
+          {"OnClickNextBtn", ArgKind::None},
+          {"OnClickWatchVideoDoubleReward", ArgKind::None},
+          {"HideObj", ArgKind::None},
+          {"CarHorn", ArgKind::None},
+          {"ActiveJoystickIndicator", ArgKind::Bool},
+          {"ActiveSwipIndicator", ArgKind::Bool},
+          {"OFFIndicators", ArgKind::None},
+          {"StartTimer", ArgKind::None},
+          {"OnStopTimer", ArgKind::Int},
+          {"Hide_TPS_Control", ArgKind::Float},
+          {"MusicVolumeSet", ArgKind::Float},
           {"ShowLevelComplete", ArgKind::None}}},
         {"TimerForAD",
-         {{"OnClickRemainingFuleBtn", ArgKind::None}, {"OnClickWatchVideoFuelReward", ArgKind::None},
-          {"OnClickRefillFuel", ArgKind::None}, {"OnClickCrossFulePanelBtn", ArgKind::None},
-          {"SkipFulePanel", ArgKind::None}, {"OnClickRestartBtn", ArgKind::None}, {"RewardbtnShow", ArgKind::Bool},
-          {"LowFule", ArgKind::Bool}, {"ActiveAlarmSyste", ArgKind::Bool}, {"ResetSliderValue", ArgKind::Float},
-          {"DisplayTime", ArgKind::Float}, {"OnResumeTimer", ArgKind::Bool}, {"OnStopTimer", ArgKind::Int}}}};
+         {{"OnClickRemainingFuleBtn", ArgKind::None},
+          {"OnClickWatchVideoFuelReward", ArgKind::None},
+          {"OnClickRefillFuel", ArgKind::None},
+          {"OnClickCrossFulePanelBtn", ArgKind::None},
+          {"SkipFulePanel", ArgKind::None},
+          {"OnClickRestartBtn", ArgKind::None},
+          {"RewardbtnShow", ArgKind::Bool},
+          {"LowFule", ArgKind::Bool},
+          {"ActiveAlarmSyste", ArgKind::Bool},
+          {"ResetSliderValue", ArgKind::Float},
+          {"DisplayTime", ArgKind::Float},
+          {"OnResumeTimer", ArgKind::Bool},
+          {"OnStopTimer", ArgKind::Int}}}};
     for (const auto& [typeName, operations] : table) {
         const engine::TypeInfo& type = typeOf(typeName);
         for (const auto& [op, arg] : operations) {
@@ -54,8 +71,8 @@ TEST_F(HudTypesTest, ButtonAndEventOperationsAreBoundByTheirNames) {
 TEST_F(HudTypesTest, ABoundPauseButtonAndATimedStartWork) {
     hudtest::HudWorld h;
     h.start();
-    const engine::Binding pause{engine::Handle<engine::Component>(h.ui),
-                                h.ui->type().findOperation("OnStopTimer"), 1, "pause fuel"};
+    const engine::Binding pause{engine::Handle<engine::Component>(h.ui), h.ui->type().findOperation("OnStopTimer"), 1,
+                                "pause fuel"};
     h.ui->invoke("StartTimer", 0.5f);
     h.seconds(0.4);
     EXPECT_FALSE(h.ui->TimerStartOneTime);
