@@ -471,9 +471,10 @@ private:
             problems_.add(at, "an object of field values", describeJson(fields));
             return;
         }
-        for (const auto& [name, value] : fields.items()) {
-            Located v{&value, at.key(name), scope};
-            auto same = [&](const auto& f) { return f.first == name; };
+        for (const auto& item : fields.items()) {
+            const std::string& name = item.key();
+            Located v{&item.value(), at.key(name), scope};
+            auto same = [&name](const auto& f) { return f.first == name; };
             if (auto f = std::find_if(c->fields.begin(), c->fields.end(), same); f != c->fields.end())
                 f->second = v;
             else

@@ -32,7 +32,7 @@
 
 namespace engine {
 class Animator;
-class AnimatorController;
+struct AnimatorController;
 class CarController;
 class ChaseCamera;
 class Material;

@@ -22,7 +22,7 @@ TEST(MainThreadQueue, StepFromAnotherThreadRunsOnTheMainThreadAtTheNextDrain) {
     int value = 0;
 
     std::thread worker([&queue, &ranOn, &value] {
-        const int delivered = 42;  // as a reward callback would hand it over
+        int delivered = 42;  // as a reward callback would hand it over
         queue.post([&ranOn, &value, delivered] {
             ranOn = std::this_thread::get_id();
             value = delivered;
