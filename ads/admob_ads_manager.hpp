@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "ads/mediation_handler.hpp"
-#include "engine/handle.hpp"
+#include "engine/runtime/handle.hpp"
 
 class AdmobAdsManager : public MediationHandler {
 public:
@@ -17,4 +17,9 @@ public:
 
     bool Check_Firebase = false;  // analytics switch read before the game logs its own events
     bool Ads_Googel_Max = false;  // rewarded and interstitial shows go to the mediation manager
+
+    // The reward request steps (gameplay/reward_request.hpp); this manager is their provider.
+    float LoadStep() final;
+    void ShowStep(RewardUserDelegate reward) final;
+    bool AnalyticsOn() const final;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The mediation ad manager as reward buttons see it: its class-wide instance and its rewarded request.
 #include "ads/mediation_handler.hpp"
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
 
 class MaxAdsManager : public engine::Component {
 public:

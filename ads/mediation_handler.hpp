@@ -4,18 +4,14 @@
 #include <atomic>
 #include <functional>
 
-#include "engine/component.hpp"
+#include "gameplay/reward_request.hpp"
 
 enum class AdLoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
 
 // Banner anchor positions of the primary network.
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
-// A reward callback: no arguments, no result. The reward operation of a reward button runs only
-// through it, once, when the reward is earned.
-using RewardUserDelegate = std::function<void()>;
-
-class MediationHandler : public engine::Component {
+class MediationHandler : public RewardRequest::Provider {
 public:
     virtual bool IsRewardedAdReady() = 0;
     virtual bool IsMediumBannerReady() = 0;

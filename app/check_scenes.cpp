@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "engine/scene_list.hpp"
-#include "engine/scene_loader.hpp"
-#include "engine/scene_values.hpp"
+#include "engine/scene/scene_list.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/scene/scene_values.hpp"
 
 namespace app {
 

@@ -10,8 +10,8 @@
 #include "app/game_world.hpp"
 #include "app/play.hpp"
 #include "app/scenario/runner.hpp"
-#include "engine/preference_store.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/services/preference_store.hpp"
 
 namespace app {
 namespace {

@@ -1,10 +1,11 @@
 #include "app/game_world.hpp"
 
-#include "core/game_manager.hpp"
+#include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
-#include "engine/scene_list.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/scene_list.hpp"
 #include "gameplay/gameplay_types.hpp"
+#include "missions/missions_types.hpp"
 
 namespace app {
 
@@ -12,8 +13,9 @@ std::filesystem::path defaultContentDir() { return CITYDRIVE_CONTENT_DIR; }
 
 void registerAllTypes() {
     engine::registerEngineTypes();
-    registerGameManagerTypes();
+    registerCoreTypes();
     registerGameplayTypes();
+    registerMissionsTypes();
 }
 
 std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace app {
 

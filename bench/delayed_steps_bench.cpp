@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/bench_report.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

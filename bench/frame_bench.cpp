@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/bench_report.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

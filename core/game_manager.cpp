@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "core/preference_keys.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 engine::Handle<GameManager> GameManager::instance;
 

@@ -4,8 +4,8 @@
 // loads scenes by name and grants the starting coins.
 #include <string>
 
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
 
 class GameManager : public engine::Component {
 public:

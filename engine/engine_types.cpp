@@ -1,16 +1,16 @@
 #include "engine/engine_types.hpp"
 
-#include "engine/animation.hpp"
-#include "engine/audio.hpp"
-#include "engine/character.hpp"
-#include "engine/minimap.hpp"
-#include "engine/nav_components.hpp"
-#include "engine/physics.hpp"
-#include "engine/render.hpp"
-#include "engine/touch_controls.hpp"
-#include "engine/traffic.hpp"
-#include "engine/ui.hpp"
-#include "engine/vehicle.hpp"
+#include "engine/kits/character/character.hpp"
+#include "engine/kits/minimap/minimap.hpp"
+#include "engine/kits/touch/touch_controls.hpp"
+#include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/render.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/nav/nav_components.hpp"
+#include "engine/physics/physics.hpp"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // The timeline after the petrol filling: when switched on it fades, stops the car, then plays its
 // timeline with the skip registered on the level controller, and finally hands the car back (and
 // optionally resets the car controls after `delayFtime`).
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
 
 namespace engine {
 class TimelinePlayer;

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
-#include "gameplay/level_data.hpp"
+#include "core/level_data.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
 
 namespace engine {
 class Animator;

@@ -2,11 +2,11 @@
 //
 // Each sequence stores a fresh, never-started instance of itself in CurrentCutCamFuntion (see the
 // header); the skip drops that instance, which leaves the running sequence going on by itself.
-#include "ads/reward_request.hpp"
-#include "engine/animation.hpp"
-#include "engine/errors.hpp"
-#include "engine/world.hpp"
+#include "engine/base/errors.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/reward_request.hpp"
 #include "gameplay/ui_manager.hpp"
 
 namespace {

@@ -3,9 +3,9 @@
 // The slow effects step once per frame, so how long they take depends on the frame rate.
 #include <algorithm>
 
-#include "engine/assets.hpp"
-#include "engine/errors.hpp"
-#include "engine/world.hpp"
+#include "engine/base/errors.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/services/assets.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/number_text.hpp"
 

@@ -1,17 +1,17 @@
 // Level controller: walking and driving. Control-mode switches, the get-in and stop-walking
 // sequences, holding and releasing the car for scripted moments, and the dashboard buttons.
 #include "core/preference_keys.hpp"
-#include "engine/animation.hpp"
-#include "engine/character.hpp"
-#include "engine/errors.hpp"
-#include "engine/physics.hpp"
-#include "engine/vehicle.hpp"
-#include "engine/world.hpp"
+#include "engine/base/errors.hpp"
+#include "engine/kits/character/character.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/world.hpp"
+#include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
 #include "gameplay/ui_manager.hpp"
-#include "missions/entry_point_check.hpp"
-#include "missions/path_draw_to_testination.hpp"
 
 namespace {
 

@@ -2,22 +2,22 @@
 // traffic, the completion hand-off and the wheel renderers.
 #include <string>
 
-#include "ads/reward_request.hpp"
 #include "core/game_manager.hpp"
 #include "core/preference_keys.hpp"
-#include "engine/animation.hpp"
-#include "engine/character.hpp"
-#include "engine/errors.hpp"
-#include "engine/minimap.hpp"
-#include "engine/physics.hpp"
-#include "engine/render.hpp"
-#include "engine/traffic.hpp"
-#include "engine/vehicle.hpp"
-#include "engine/world.hpp"
+#include "engine/base/errors.hpp"
+#include "engine/kits/character/character.hpp"
+#include "engine/kits/minimap/minimap.hpp"
+#include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/render.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
+#include "gameplay/reward_request.hpp"
 #include "gameplay/ui_manager.hpp"
-#include "missions/path_draw_to_testination.hpp"
 
 engine::Handle<GamePlayHandler> GamePlayHandler::instance;
 std::mutex GamePlayHandler::padlock;

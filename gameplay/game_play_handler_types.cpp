@@ -1,18 +1,18 @@
 // Registration of the level controller: its scene fields and the operations that buttons, scene
 // events and timed calls reach by name. Routines and the operations taking materials or two values
 // are called from code only.
-#include "engine/animation.hpp"
-#include "engine/character.hpp"
-#include "engine/minimap.hpp"
-#include "engine/physics.hpp"
-#include "engine/reflection.hpp"
-#include "engine/render.hpp"
-#include "engine/traffic.hpp"
-#include "engine/vehicle.hpp"
+#include "engine/kits/character/character.hpp"
+#include "engine/kits/minimap/minimap.hpp"
+#include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/render.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
-#include "missions/entry_point_check.hpp"
-#include "missions/path_draw_to_testination.hpp"
 
 void registerGamePlayHandlerTypes() {
     using G = GamePlayHandler;

@@ -1,4 +1,4 @@
 #pragma once
-// Registers every component and record type of the level flow and its missions with the reflection
+// Registers every component and record type of the level flow with the reflection
 // registry, so scene files, bindings and timed calls can name them.
 void registerGameplayTypes();

@@ -9,7 +9,7 @@
 //   public:
 //       void OnHitPeople(int value) override;   // value 0: hit by the player's car
 //   };
-#include "engine/scene_object.hpp"
+#include "engine/runtime/scene_object.hpp"
 
 class HitByCar {
 public:

@@ -1,8 +1,8 @@
 #include "gameplay/on_disable_delay_playable_director.hpp"
 
-#include "engine/animation.hpp"
-#include "engine/reflection.hpp"
-#include "engine/scene_object.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/scene_object.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/ui_manager.hpp"
 

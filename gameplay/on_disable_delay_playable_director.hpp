@@ -2,9 +2,9 @@
 // A scene-placed cut-scene played while the car is held: when switched on it shows its timeline,
 // registers it with the level controller for skipping, stops the car and lowers the music; near the
 // end it optionally puts the car back at `PlayerPos`, then gives the car and the controls back.
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
 
 namespace engine {
 class TimelinePlayer;

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/errors.hpp"
-#include "engine/physics.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/base/errors.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
+#include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/hit_by_car.hpp"
+#include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/turn_to.hpp"
 #include "gameplay/ui_manager.hpp"
-#include "missions/entry_point_check.hpp"
-#include "missions/path_draw_to_testination.hpp"
 
 namespace {
 

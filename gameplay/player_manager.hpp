@@ -26,12 +26,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation.hpp"
-#include "engine/assets.hpp"
-#include "engine/car_controller.hpp"
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/render.hpp"
+#include "engine/kits/vehicle/car_controller.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/render.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/services/assets.hpp"
 
 class EntryPointCheck;
 class PathDrawToTestination;

@@ -1,12 +1,12 @@
 #include "gameplay/skip_cut_scene.hpp"
 
-#include "ads/reward_request.hpp"
-#include "engine/animation.hpp"
-#include "engine/audio.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/number_text.hpp"
+#include "gameplay/reward_request.hpp"
 #include "gameplay/ui_manager.hpp"
 
 void SkipCutScene::onEnabled() {

@@ -2,10 +2,10 @@
 // An intro cut-scene: the traffic is taken out of view while it plays (from 1 s after it is switched
 // on until `CutScenLength` seconds), and it offers its own skip, which thanks the player and starts
 // play 2 s later, raising OnSkipCutScene.
-#include "engine/binding.hpp"
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
+#include "engine/scene/binding.hpp"
 
 namespace engine {
 class TimelinePlayer;

@@ -1,6 +1,6 @@
 #include "gameplay/turn_to.hpp"
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 engine::Quat localRotationFor(const engine::SceneObject& object, const engine::Quat& worldRotation) {
     const engine::SceneObject* parent = object.parent();

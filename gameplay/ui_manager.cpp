@@ -2,7 +2,7 @@
 #include "gameplay/ui_manager.hpp"
 
 #include "core/preference_keys.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 
 engine::Handle<UIManager> UIManager::instance;

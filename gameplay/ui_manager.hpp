@@ -22,16 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.hpp"
-#include "engine/audio.hpp"
-#include "engine/component.hpp"
-#include "engine/dashboard.hpp"
-#include "engine/handle.hpp"
-#include "engine/pedal_button.hpp"
-#include "engine/routine.hpp"
-#include "engine/touch_controls.hpp"
-#include "engine/ui.hpp"
-#include "missions/timer_for_ad.hpp"
+#include "engine/kits/touch/touch_controls.hpp"
+#include "engine/kits/vehicle/dashboard.hpp"
+#include "engine/kits/vehicle/pedal_button.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
+#include "engine/services/assets.hpp"
+#include "gameplay/fuel_timer.hpp"
 
 class UIManager : public engine::Component {
 public:
@@ -63,7 +63,7 @@ public:
     engine::Handle<engine::Text> CurrentLevel, LevelRewardText, TotalScoreText, ObjectiveText;
     engine::Handle<engine::Image> FadeImage;  // full-screen fade; hidden when no fade runs
 
-    engine::Handle<TimerForAD> timerForAD;
+    engine::Handle<FuelTimer> timerForAD;
 
     // Audio.
     engine::Handle<engine::AudioSource> MusicSource, SoundSource;

@@ -1,7 +1,7 @@
 // The HUD's fades, objective typing, sound cues and music ramps.
 #include <utility>
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/ui_manager.hpp"
 

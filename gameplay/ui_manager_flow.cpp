@@ -1,11 +1,11 @@
 // The HUD's pause and navigation buttons, the level-complete sequence and the double reward.
 #include <algorithm>
 
-#include "ads/reward_request.hpp"
 #include "core/game_manager.hpp"
 #include "core/preference_keys.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/reward_request.hpp"
 #include "gameplay/ui_manager.hpp"
 
 // ---- Pause and navigation -------------------------------------------------------------------------

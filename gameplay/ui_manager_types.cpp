@@ -1,4 +1,4 @@
-#include "engine/reflection.hpp"
+#include "engine/runtime/reflection.hpp"
 #include "gameplay/ui_manager.hpp"
 
 void registerUIManagerTypes() {

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "ads/admob_ads_manager.hpp"
-#include "ads/reward_request.hpp"
-#include "engine/car_controller.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/kits/vehicle/car_controller.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/reward_request.hpp"
 #include "gameplay/ui_manager.hpp"
 
 void TimerForAD::onEnabled() {

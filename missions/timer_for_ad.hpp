@@ -13,14 +13,15 @@
 // game is paused (time scale 0) while the dialog is open.
 #include <memory>
 
-#include "engine/animation.hpp"
-#include "engine/audio.hpp"
-#include "engine/component.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
-#include "engine/ui.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
+#include "engine/runtime/routine.hpp"
+#include "gameplay/fuel_timer.hpp"
 
-class TimerForAD : public engine::Component {
+class TimerForAD : public FuelTimer {
 public:
     // Tuning.
     float SetMaxValue = 120;  // full fuel, seconds of driving
@@ -28,7 +29,6 @@ public:
 
     // State.
     float timeValue = 0;              // seconds left
-    bool StopTimer = true;            // the countdown is paused (idle until the HUD starts it)
     bool HandAlarm = false;           // fuel is above the threshold: arms the one-time alarm
     bool FulePanelShowCheck = false;  // the empty-tank dialog has been shown (once per scene)
     bool StartTimer = false;          // set by the first refill; later pauses also switch TimerObj
@@ -60,7 +60,7 @@ public:
 
     // 1 pauses, 0 resumes. Above the threshold the gauge group hides while paused; below it the
     // timer display does, once a refill has happened.
-    void OnStopTimer(int value);
+    void OnStopTimer(int value) override;
 
     // Buttons of the fuel dialog and the HUD.
     void OnClickRemainingFuleBtn();      // open the dialog early (pauses the game)

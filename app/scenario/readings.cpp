@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/binding.hpp"
-#include "engine/component.hpp"
-#include "engine/scene_object.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/scene_object.hpp"
+#include "engine/scene/binding.hpp"
 
 namespace app {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/scenario/script.hpp"
-#include "engine/reflection.hpp"
+#include "engine/runtime/reflection.hpp"
 
 namespace app {
 

@@ -11,9 +11,9 @@
 
 #include "app/scenario/readings.hpp"
 #include "app/scenario/script.hpp"
-#include "engine/scene_values.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/scene_values.hpp"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "tests/engine/temp_dir.hpp"
 
 namespace {

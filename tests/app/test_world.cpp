@@ -1,8 +1,8 @@
 #include "tests/app/test_world.hpp"
 
-#include "engine/reflection.hpp"
-#include "engine/scene_list.hpp"
-#include "engine/ui.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/scene/scene_list.hpp"
 
 namespace apptest {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding.hpp"
-#include "engine/component.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/binding.hpp"
 
 namespace apptest {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/preference_keys.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Animators and timeline players under simulated frames.
-#include "engine/animation.hpp"
+#include "engine/media/animation.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Audio sources: stopping a source cuts off the one-shots still sounding on it.
 #include <gtest/gtest.h>
 
-#include "engine/audio.hpp"
-#include "engine/world.hpp"
+#include "engine/media/audio.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

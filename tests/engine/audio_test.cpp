@@ -1,10 +1,10 @@
 // Audio sources: volume clamping, play state, real-time playback and recorded one-shots.
-#include "engine/audio.hpp"
+#include "engine/media/audio.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The character kit: walking, its input, the get-in and get-out moves and the on-foot camera.
-#include "engine/character.hpp"
+#include "engine/kits/character/character.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/animation.hpp"
-#include "engine/physics.hpp"
-#include "engine/reflection.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Copying object subtrees: structure, field values, redirected references, shared assets, events.
-#include "engine/clone.hpp"
+#include "engine/scene/clone.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/binding.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/binding.hpp"
 
 namespace {
 

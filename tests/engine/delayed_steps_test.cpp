@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

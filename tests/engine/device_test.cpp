@@ -1,4 +1,4 @@
-#include "engine/device.hpp"
+#include "engine/services/device.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time_zone_name.hpp"
+#include "engine/services/time_zone_name.hpp"
 #include "tests/engine/temp_dir.hpp"
 
 using engine::Device;

@@ -1,12 +1,12 @@
 // Touches and keys as the frame sees them, and how they advance from frame to frame.
-#include "engine/input.hpp"
+#include "engine/services/input.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Event order of components: creation, activation, scene loads, first frame, destruction.
 #include <gtest/gtest.h>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/main_thread_queue.hpp"
+#include "engine/services/main_thread_queue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 using engine::MainThreadQueue;
 

@@ -1,14 +1,14 @@
 // The minimap: route ends and corners, the camera's view, the renderer's markers.
-#include "engine/minimap.hpp"
+#include "engine/kits/minimap/minimap.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/nav_components.hpp"
-#include "engine/reflection.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/nav/nav_components.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

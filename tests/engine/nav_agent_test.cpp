@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/nav_components.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/nav/nav_components.hpp"
+#include "engine/nav/nav_service.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 
@@ -104,19 +105,19 @@ protected:
 };
 
 TEST_F(NavAgentTest, SceneLoadBuildsTheMeshFromItsSurfacesAndObstacles) {
-    EXPECT_EQ(world.navigation().mesh(), nullptr);
+    EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
     load("Yard");
-    ASSERT_NE(world.navigation().mesh(), nullptr);
-    EXPECT_TRUE(world.navigation().isOnMesh(west));
-    EXPECT_TRUE(world.navigation().isOnMesh({0, 0, 8}));    // the gap north of the wall
-    EXPECT_FALSE(world.navigation().isOnMesh({0, 0, 0}));   // inside the wall
-    EXPECT_FALSE(world.navigation().isOnMesh({0, 0, 12}));  // beyond the floor
+    ASSERT_NE(world.system<engine::Navigation>().mesh(), nullptr);
+    EXPECT_TRUE(world.system<engine::Navigation>().isOnMesh(west));
+    EXPECT_TRUE(world.system<engine::Navigation>().isOnMesh({0, 0, 8}));    // the gap north of the wall
+    EXPECT_FALSE(world.system<engine::Navigation>().isOnMesh({0, 0, 0}));   // inside the wall
+    EXPECT_FALSE(world.system<engine::Navigation>().isOnMesh({0, 0, 12}));  // beyond the floor
     EXPECT_TRUE(walker().isOnNavMesh());
     EXPECT_FALSE(anyError());
 
     // Loading a scene without surfaces drops the yard's mesh, quietly.
     load("Empty");
-    EXPECT_EQ(world.navigation().mesh(), nullptr);
+    EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
     EXPECT_FALSE(anyError());
 }
 
@@ -198,7 +199,7 @@ TEST_F(NavAgentTest, AgentThatIsSwitchedOffOrStoppedDoesNotMove) {
 TEST_F(NavAgentTest, FindRouteThroughTheWorldGoesAroundTheWall) {
     load("Yard");
     std::vector<Vec3> corners;
-    ASSERT_TRUE(world.navigation().findRoute(west, east, corners));
+    ASSERT_TRUE(world.system<engine::Navigation>().findRoute(west, east, corners));
     ASSERT_GE(corners.size(), 3u);
     EXPECT_LT(flatDistance(corners.front(), west), 0.05f);
     EXPECT_LT(flatDistance(corners.back(), east), 0.05f);
@@ -214,16 +215,16 @@ TEST_F(NavAgentTest, FindRouteThroughTheWorldGoesAroundTheWall) {
     EXPECT_GT(routeLength(corners), flatDistance(west, east) + 1);
     EXPECT_LT(routeLength(corners), 20);
 
-    const auto nearest = world.navigation().sampleNearest({0, 0, 0});
+    const auto nearest = world.system<engine::Navigation>().sampleNearest({0, 0, 0});
     ASSERT_TRUE(nearest.has_value());
     EXPECT_FALSE(insideWall(*nearest));
-    EXPECT_FALSE(world.navigation().sampleNearest({0, 0, 0}, 0.1f).has_value());
+    EXPECT_FALSE(world.system<engine::Navigation>().sampleNearest({0, 0, 0}, 0.1f).has_value());
 }
 
 TEST_F(NavAgentTest, WithoutSurfacesThereIsNoMeshAndNoRoute) {
     load("Empty");
-    EXPECT_EQ(world.navigation().mesh(), nullptr);
-    EXPECT_FALSE(world.navigation().rebuild());
+    EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
+    EXPECT_FALSE(world.system<engine::Navigation>().rebuild());
     NavAgent& agent = walker();
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.setDestination(east));
@@ -232,9 +233,9 @@ TEST_F(NavAgentTest, WithoutSurfacesThereIsNoMeshAndNoRoute) {
     world.advanceFrames(10);
     EXPECT_EQ(agent.transform().position(), west);
     std::vector<Vec3> corners{west};
-    EXPECT_FALSE(world.navigation().findRoute(west, east, corners));
+    EXPECT_FALSE(world.system<engine::Navigation>().findRoute(west, east, corners));
     EXPECT_TRUE(corners.empty());
-    EXPECT_FALSE(world.navigation().sampleNearest(west).has_value());
+    EXPECT_FALSE(world.system<engine::Navigation>().sampleNearest(west).has_value());
     EXPECT_FALSE(anyError());
 }
 
@@ -253,7 +254,7 @@ TEST_F(NavAgentTest, SurfaceSwitchedOnAfterLoadIsWalkableAtTheNextQuery) {
         w.createObject("Walker").addComponent<NavAgent>();
     });
     load("Lot");
-    EXPECT_EQ(world.navigation().mesh(), nullptr);
+    EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
     EXPECT_FALSE(walker().isOnNavMesh());
 
     world.find("Lot")->setActive(true);
@@ -261,7 +262,7 @@ TEST_F(NavAgentTest, SurfaceSwitchedOnAfterLoadIsWalkableAtTheNextQuery) {
     EXPECT_TRUE(walker().setDestination({3, 0, 3}));
 
     world.find("Lot")->setActive(false);
-    EXPECT_EQ(world.navigation().mesh(), nullptr);
+    EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
 }
 
 TEST_F(NavAgentTest, BoxesFollowTheirObjectsPositionYawAndScale) {
@@ -304,9 +305,9 @@ TEST_F(NavAgentTest, BoxesFollowTheirObjectsPositionYawAndScale) {
         SCOPED_TRACE(c.name);
         addScene(c.name, c.build);
         load(c.name);
-        ASSERT_NE(world.navigation().mesh(), nullptr);
+        ASSERT_NE(world.system<engine::Navigation>().mesh(), nullptr);
         for (const Probe& p : c.probes)
-            EXPECT_EQ(world.navigation().isOnMesh(p.point), p.onMesh)
+            EXPECT_EQ(world.system<engine::Navigation>().isOnMesh(p.point), p.onMesh)
                 << "(" << p.point.x << ", " << p.point.y << ", " << p.point.z << ")";
     }
 }
@@ -339,7 +340,7 @@ TEST_F(NavAgentTest, FailedBuildsAreLoggedNamingTheProblem) {
         load(c.name);
         // Reported by the load itself, before anything asks for the mesh.
         for (const std::string& e : c.errors) EXPECT_TRUE(capture->contains(e)) << e;
-        EXPECT_EQ(world.navigation().mesh(), nullptr);
+        EXPECT_EQ(world.system<engine::Navigation>().mesh(), nullptr);
     }
 }
 

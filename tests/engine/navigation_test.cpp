@@ -1,4 +1,4 @@
-#include "engine/navigation.hpp"
+#include "engine/nav/navigation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Colliders, rigid bodies and trigger events on the ground plane; static push-out for the car model.
-#include "engine/physics.hpp"
+#include "engine/physics/physics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grid_broadphase.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/physics/grid_broadphase.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 
@@ -337,7 +337,7 @@ TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
         void onTriggerEnter(Collider& other) override { heard.emplace(object().name(), other.object().name()); }
         std::set<std::pair<std::string, std::string>>& heard;
     };
-    world.physics().setCellSize(3);
+    world.system<engine::Physics>().setCellSize(3);
     for (int i = 0; i < 150; ++i) {
         SceneObject& o = world.createObject("s" + std::to_string(i));
         o.transform().setPosition({pos(rng), 0, pos(rng)});
@@ -368,7 +368,7 @@ TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
     EXPECT_EQ(heard, expected);
     for (Collider* c : {colliders[0], colliders[1], colliders[2]}) {
         std::set<std::string> names;
-        for (Collider* o : world.physics().overlapping(*c)) names.insert(o->object().name());
+        for (Collider* o : world.system<engine::Physics>().overlapping(*c)) names.insert(o->object().name());
         std::set<std::string> want;
         for (const auto& [self, other] : expected)
             if (self == c->object().name()) want.insert(other);
@@ -413,7 +413,7 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.body.x) + "," + std::to_string(c.body.z));
-        const auto out = world.physics().pushOut(noseCircle, c.body);
+        const auto out = world.system<engine::Physics>().pushOut(noseCircle, c.body);
         ASSERT_EQ(out.has_value(), c.pushed);
         if (!out) continue;
         EXPECT_NEAR(out->x, c.expected.x, 1e-3);
@@ -421,7 +421,7 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
         EXPECT_NEAR(out->z, c.expected.z, 1e-3);
         // Put there, the nose touches nothing static any more.
         car.transform().setPosition(*out);
-        EXPECT_FALSE(world.physics().pushOut(noseCircle, *out).has_value());
+        EXPECT_FALSE(world.system<engine::Physics>().pushOut(noseCircle, *out).has_value());
     }
 }
 
@@ -436,7 +436,7 @@ TEST_F(PhysicsTest, PushOutResolvesARotatedBoxAgainstAWallCorner) {
     car.transform().setEulerAngles({0, 30, 0});
     auto& carBox = car.addComponent<BoxCollider>();
     carBox.size = {1.8f, 1, 4};
-    const auto out = world.physics().pushOut(carBox, {-3.5f, 0, 1.5f});
+    const auto out = world.system<engine::Physics>().pushOut(carBox, {-3.5f, 0, 1.5f});
     ASSERT_TRUE(out.has_value());
     car.transform().setPosition(*out);
     EXPECT_FALSE(engine::Physics::overlaps(carBox, south));

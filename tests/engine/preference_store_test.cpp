@@ -1,4 +1,4 @@
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 // The world's random sequence: repeatable per seed, inside its ranges.
-#include "engine/random.hpp"
+#include "engine/base/random.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

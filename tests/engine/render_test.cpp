@@ -1,10 +1,10 @@
 // Render models and shared assets: materials shared by reference, lines, effects, cameras, meshes.
-#include "engine/render.hpp"
+#include "engine/media/render.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Scene files: a fixture round-trips every kind of field, each kind of bad file yields its one line,
 // bindings call the right operation with the right argument, and a bad file builds nothing.
-#include "engine/scene_loader.hpp"
+#include "engine/scene/scene_loader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/binding.hpp"
-#include "engine/reflection.hpp"
-#include "engine/scene_list.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/binding.hpp"
+#include "engine/scene/scene_list.hpp"
 #include "tests/engine/temp_dir.hpp"
 
 namespace {

@@ -1,12 +1,12 @@
 // The on-screen joystick and the camera swipe pad, driven by simulated touches and keys.
-#include "engine/touch_controls.hpp"
+#include "engine/kits/touch/touch_controls.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Road traffic: lanes, cars that keep their distance and stop for the player, and the system that
 // keeps cars around the followed transform.
-#include "engine/traffic.hpp"
+#include "engine/kits/traffic/traffic.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/physics.hpp"
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

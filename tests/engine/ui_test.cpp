@@ -1,10 +1,10 @@
 // UI models: clamping, player input rules, bindings, layout and UI tweens.
-#include "engine/ui.hpp"
+#include "engine/media/ui.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/reflection.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The vehicle kit: fuel rule, driving, gears, collision, pedals, dashboard and chase camera.
-#include "engine/vehicle.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/physics.hpp"
-#include "engine/reflection.hpp"
-#include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/world.hpp"
 
 namespace {
 

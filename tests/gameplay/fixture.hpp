@@ -11,19 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.hpp"
-#include "engine/character.hpp"
+#include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
-#include "engine/minimap.hpp"
-#include "engine/nav_components.hpp"
-#include "engine/physics.hpp"
-#include "engine/render.hpp"
-#include "engine/vehicle.hpp"
+#include "engine/kits/character/character.hpp"
+#include "engine/kits/minimap/minimap.hpp"
+#include "engine/kits/vehicle/vehicle.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/render.hpp"
+#include "engine/nav/nav_components.hpp"
+#include "engine/physics/physics.hpp"
+#include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/gameplay_types.hpp"
+#include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
-#include "missions/entry_point_check.hpp"
-#include "missions/path_draw_to_testination.hpp"
 #include "tests/gameplay/hud_fixture.hpp"
 
 namespace gameplaytest {
@@ -33,6 +34,7 @@ public:
     LevelWorld() {
         // Timed calls reach operations by their registered names.
         engine::registerEngineTypes();
+        registerCoreTypes();
         registerGameplayTypes();
         engine::CarController::setHandlingPreset(engine::HandlingPreset::Arcade);
         engine::CarController::setActivePlayerVehicle({});

@@ -12,10 +12,10 @@
 
 #include "ads/admob_ads_manager.hpp"
 #include "core/game_manager.hpp"
-#include "engine/car_controller.hpp"
-#include "engine/physics.hpp"
-#include "engine/traffic.hpp"
-#include "engine/world.hpp"
+#include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/vehicle/car_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/ui_manager.hpp"
 #include "missions/timer_for_ad.hpp"
@@ -114,6 +114,7 @@ public:
         ads = &world.createObject("AdManager").addComponent<FakeAdManager>();
         ads->Ads_Googel_Max = mediation;
         AdmobAdsManager::Instance = ads;
+        RewardRequest::provider = ads;  // as the real manager does when it starts
         return *ads;
     }
 

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
-#include "engine/scene_loader.hpp"
-#include "engine/world.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "gameplay/gameplay_types.hpp"
 #include "gameplay/player_manager.hpp"
 
@@ -14,6 +15,7 @@ namespace {
 
 TEST(PlayerManagerScene, SceneFileFillsSeatsMaterialsAndParts) {
     engine::registerEngineTypes();
+    registerCoreTypes();
     registerGameplayTypes();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "citydrive_rig_scene.json";
     std::ofstream(file) << R"({

@@ -3,7 +3,7 @@
 // operations bound to scene and animation events.
 #include <gtest/gtest.h>
 
-#include "engine/animation.hpp"
+#include "engine/media/animation.hpp"
 #include "gameplay/ui_manager.hpp"
 #include "tests/gameplay/rig_fixture.hpp"
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/car_controller.hpp"
-#include "engine/log.hpp"
-#include "engine/physics.hpp"
-#include "engine/render.hpp"
-#include "engine/world.hpp"
+#include "core/core_types.hpp"
+#include "engine/kits/vehicle/car_controller.hpp"
+#include "engine/media/render.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/world.hpp"
+#include "engine/services/log.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/gameplay_types.hpp"
 #include "gameplay/hit_by_car.hpp"
@@ -51,6 +52,7 @@ public:
 class RigWorld {
 public:
     RigWorld() {
+        registerCoreTypes();
         registerGameplayTypes();
         world.setFixedStep(kStep);
         world.log().addSink(log);

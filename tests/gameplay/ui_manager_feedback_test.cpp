@@ -1,7 +1,7 @@
 // HUD feedback: the fades, the typed objective, the sound cues and the music ramps.
 #include <gtest/gtest.h>
 
-#include "engine/errors.hpp"
+#include "engine/base/errors.hpp"
 #include "tests/gameplay/hud_fixture.hpp"
 
 namespace {

@@ -2,9 +2,11 @@
 // and operations called by name.
 #include <gtest/gtest.h>
 
-#include "engine/binding.hpp"
-#include "engine/reflection.hpp"
+#include "core/core_types.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/scene/binding.hpp"
 #include "gameplay/gameplay_types.hpp"
+#include "missions/missions_types.hpp"
 #include "tests/gameplay/hud_fixture.hpp"
 
 namespace {
@@ -13,7 +15,11 @@ using engine::ArgKind;
 
 class HudTypesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registerGameplayTypes(); }
+    static void SetUpTestSuite() {
+        registerCoreTypes();
+        registerGameplayTypes();
+        registerMissionsTypes();
+    }
     static const engine::TypeInfo& typeOf(const char* name) {
         const engine::TypeInfo* type = engine::TypeRegistry::global().find(name);
         EXPECT_NE(type, nullptr) << name;

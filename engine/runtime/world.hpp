@@ -1,0 +1,202 @@
+#pragma once
+// The world: owns every scene object, the frame loop, time, the scene list and the engine services.
+//
+// One frame (World::step), in this order:
+//   1. apply a pending scene load      2. first-frame calls          3. physics step, trigger events
+//   4. per-frame calls                 5. due timed calls            6. due routine steps
+//   7. tweens                          8. late per-frame calls       9. main-thread queue
+//  10. render hook                    11. input advances            12. free what was destroyed
+//
+// Step 3 is the world systems' physics phase (world_system.hpp): the physics step moves the bodies
+// and delivers the trigger enter / exit events (engine/physics/physics.hpp). Input (11): touches and
+// keys fed before the frame are what the frame sees; at its end touch phases advance, deltas reset
+// and "pressed this frame" clears (input.hpp).
+//
+// Loading a scene: surviving objects stay; every other object is disabled and destroyed; the new
+// scene's objects are built, then each active object's components get created and enabled in build
+// (file) order; their first-frame calls come at the start of the next frame. Then each world system
+// hears of the load (the navigation mesh is rebuilt: engine/nav/nav_service.hpp).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/random.hpp"
+#include "engine/base/time.hpp"
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/routine.hpp"
+#include "engine/runtime/scene_object.hpp"
+#include "engine/runtime/scenes.hpp"
+#include "engine/runtime/timed_calls.hpp"
+#include "engine/runtime/tween.hpp"
+#include "engine/runtime/world_system.hpp"
+#include "engine/services/analytics.hpp"
+#include "engine/services/assets.hpp"
+#include "engine/services/device.hpp"
+#include "engine/services/input.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/main_thread_queue.hpp"
+#include "engine/services/preference_store.hpp"
+
+namespace engine {
+
+struct WorldOptions {
+    float fixedStep = 1.0f / 60.0f;  // the real delta of World::step() without an argument
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects. A new object is active and belongs to the active scene.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Disables the object and its descendants at once, runs their destroyed events, makes every handle
+    // to them read empty; the memory is freed at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // Marks the object's root to survive scene loads.
+    void keepAcrossLoads(SceneObject& object);
+
+    std::vector<SceneObject*> roots() const;
+    // "/"-separated names from a root: "Canvas/Pause/Resume". Inactive objects are found too.
+    SceneObject* find(std::string_view path) const;
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    // Scene-file object ids, registered by the scene loader.
+    void setObjectId(const std::string& id, SceneObject& object) { ids_[id] = object.ref(); }
+    SceneObject* findById(const std::string& id) const;
+
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (!c->destroyed() && (includeInactive || c->isActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    // Frames.
+    void step();
+    void step(float realDelta);
+    void advanceFrames(int frames);
+    void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds` (none for <= 0, NaN)
+    const Time& time() const { return time_; }
+    // Below 0, or not a number, counts as 0.
+    void setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }
+    float fixedStep() const { return options_.fixedStep; }
+    void setFixedStep(float step) { options_.fixedStep = step; }
+
+    // Scenes. Loads are applied at the start of the next frame.
+    SceneRegistry& scenes() { return scenes_; }
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneBuildIndex() const { return activeBuildIndex_; }
+    bool building() const { return building_; }
+
+    // The app's life (quitting is a device request: device().requestQuit()).
+    void setAppPaused(bool paused);
+    void setRenderHook(std::function<void(World&)> hook) { renderHook_ = std::move(hook); }
+
+    // Services.
+    Log& log() { return log_; }
+    // The preference store; in memory until openPreferences names a file. Problems opening the file
+    // are logged as errors.
+    PreferenceStore& prefs() { return *prefs_; }
+    void openPreferences(const std::string& path);
+    Device& device() { return device_; }
+    // Steps handed in from other threads; drained in the frame's main-thread phase.
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Routines& routines() { return routines_; }
+    TimedCalls& timedCalls() { return timedCalls_; }
+    Tweens& tweens() { return tweens_; }
+    Input& input() { return input_; }
+    // The world's one S (physics, navigation, ...), made on first use: see world_system.hpp.
+    template <class S>
+    S& system() {
+        static_assert(std::is_base_of_v<WorldSystem, S>);
+        for (const auto& [type, system] : systems_)
+            if (*type == typeid(S)) return static_cast<S&>(*system);
+        systems_.emplace_back(&typeid(S), std::make_unique<S>(*this));
+        return static_cast<S&>(*systems_.back().second);
+    }
+    // Clips, sprites, materials, ... for the whole run of the world (they outlive scene loads).
+    AssetTable& assets() { return assets_; }
+    // Analytics events reported by the game, in order.
+    Analytics& analytics() { return analytics_; }
+    // The random sequence every random choice of the game draws from (seeded by the app).
+    Random& random() { return random_; }
+
+    // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
+    // the component and what failed. Returns whether f completed.
+    template <class F>
+    bool guard(const Component* component, std::string_view what, F&& f) {
+        return guard(nullptr, component, what, std::forward<F>(f));
+    }
+    template <class F>
+    bool guard(const SceneObject* object, std::string_view what, F&& f) {
+        return guard(object, nullptr, what, std::forward<F>(f));
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void registerComponent(Component& component);
+    void queueFirstFrame(Component& component) { firstFrameQueue_.push_back(component.handleId()); }
+    void teardown(Component& component);
+    void applyPendingLoad();
+    void runFirstFrames();
+    void freeDestroyed();
+    template <class F>
+    bool guard(const SceneObject* object, const Component* component, std::string_view what, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(object, component, what, e);
+            return false;
+        }
+    }
+    void reportFailure(const SceneObject* object, const Component* component, std::string_view what,
+                       const std::exception& error);
+
+    WorldOptions options_;
+    Time time_;
+    Log log_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    Device device_;
+    MainThreadQueue mainThread_;
+    SceneRegistry scenes_;
+    Routines routines_{*this};
+    TimedCalls timedCalls_{*this};
+    Tweens tweens_{*this};
+    Input input_;
+    // Declared before the objects, so they outlive every component.
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldSystem>>> systems_;
+    AssetTable assets_;
+    Analytics analytics_;
+    Random random_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::vector<Component*> components_;                 // creation order
+    std::vector<Component*> updaters_, lateUpdaters_;    // those with per-frame events, creation order
+    std::vector<HandleId> firstFrameQueue_;
+    std::unordered_map<std::string, ObjectRef> ids_;
+    bool anyDestroyed_ = false;
+
+    std::string activeScene_;
+    int activeBuildIndex_ = -1;
+    std::shared_ptr<SceneLoadOperation> pendingLoad_;
+    bool building_ = false;
+    std::function<void(World&)> renderHook_;
+};
+
+}  // namespace engine

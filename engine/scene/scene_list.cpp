@@ -1,0 +1,106 @@
+#include "engine/scene/scene_list.hpp"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/world.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/scene/scene_values.hpp"
+
+namespace engine {
+namespace {
+
+using json = SceneJson;
+
+constexpr long long kMaxBuildIndex = 1'000'000;
+
+// One entry of the list, or nothing after adding its problems.
+std::optional<SceneListEntry> readEntry(const json& s, const ScenePlace& at, const std::filesystem::path& folder,
+                                        SceneProblems& problems) {
+    if (!s.is_object()) {
+        problems.add(at, "a scene {\"name\", \"file\", \"buildIndex\"}", describeJson(s));
+        return std::nullopt;
+    }
+    bool ok = true;
+    for (const auto& [key, v] : s.items())
+        if (key != "name" && key != "file" && key != "buildIndex") {
+            problems.add(at.key(key), "one of the keys name, file, buildIndex", json(key).dump());
+            ok = false;
+        }
+    for (const char* key : {"name", "file", "buildIndex"})
+        if (!s.contains(key)) {
+            problems.add(at, std::string("the key \"") + key + "\"", "a scene without it");
+            ok = false;
+        }
+    if (!ok) return std::nullopt;
+
+    SceneListEntry entry;
+    const json& name = s["name"];
+    if (name.is_string() && !name.get<std::string>().empty()) {
+        entry.name = name.get<std::string>();
+    } else {
+        problems.add(at.key("name"), "a scene name", describeJson(name));
+        ok = false;
+    }
+    const json& file = s["file"];
+    if (file.is_string() && !file.get<std::string>().empty()) {
+        entry.file = folder / file.get<std::string>();
+    } else {
+        problems.add(at.key("file"), "a scene file name", describeJson(file));
+        ok = false;
+    }
+    const json& index = s["buildIndex"];
+    if (index.is_number_integer() && index.get<long long>() >= 0 && index.get<long long>() <= kMaxBuildIndex) {
+        entry.buildIndex = index.get<int>();
+    } else {
+        problems.add(at.key("buildIndex"), "a build index (an int from 0)", describeJson(index));
+        ok = false;
+    }
+    if (!ok) return std::nullopt;
+    return entry;
+}
+
+}  // namespace
+
+std::vector<SceneListEntry> readSceneList(const std::filesystem::path& listFile) {
+    SceneProblems problems;
+    const ScenePlace root{listFile.string()};
+    const auto doc = readJsonFile(listFile, root.file, root, "scene list", problems);
+    if (!doc) throw SceneFileError(problems.lines());
+    if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+        const bool has = doc->is_object() && doc->contains("scenes");
+        problems.add(root.key("scenes"), "an array of scenes",
+                     has ? describeJson((*doc)["scenes"]) : "a scene list without it");
+        throw SceneFileError(problems.lines());
+    }
+    for (const auto& [key, v] : doc->items())
+        if (key != "scenes") problems.add(root.key(key), "the key \"scenes\"", json(key).dump());
+
+    std::vector<SceneListEntry> entries;
+    std::map<std::string, std::string> names;  // where each name and build index was first given
+    std::map<int, std::string> indices;
+    const json& scenes = (*doc)["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const ScenePlace at = root.key("scenes").index(i);
+        auto entry = readEntry(scenes[i], at, listFile.parent_path(), problems);
+        if (!entry) continue;
+        if (auto [it, fresh] = names.emplace(entry->name, at.path); !fresh)
+            problems.add(at.key("name"), "a scene name not used before",
+                         json(entry->name).dump() + ", already at " + it->second);
+        else if (auto [jt, freshIndex] = indices.emplace(entry->buildIndex, at.path); !freshIndex)
+            problems.add(at.key("buildIndex"), "a build index not used before",
+                         std::to_string(entry->buildIndex) + ", already at " + jt->second);
+        else
+            entries.push_back(std::move(*entry));
+    }
+    if (!problems.empty()) throw SceneFileError(problems.lines());
+    return entries;
+}
+
+void registerSceneList(World& world, const std::vector<SceneListEntry>& scenes) {
+    for (const SceneListEntry& s : scenes)
+        world.scenes().add(
+            {s.name, s.buildIndex, [&world, file = s.file] { return prepareSceneFile(file, world.assets()); }});
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "missions/missions_types.hpp"
+
+#include "missions/timer_for_ad.hpp"
+
+void registerMissionsTypes() { registerTimerForADTypes(); }

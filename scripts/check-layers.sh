@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fails on an include that points up or sideways where the layers forbid it (docs/architecture.md).
+# Each folder below may include its own files and those of the folders listed for it; includes of
+# system and library headers (<...>) are not checked. Usage: check-layers.sh [REPOSITORY_ROOT]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+engine_all="engine/base engine/services engine/runtime engine/scene engine/physics engine/nav engine/media engine/kits engine"
+declare -A may=(
+    [engine/base]=""
+    [engine/services]="engine/base"
+    [engine/runtime]="engine/base engine/services"
+    [engine/scene]="engine/base engine/services engine/runtime"
+    [engine/physics]="engine/base engine/services engine/runtime"
+    [engine/nav]="engine/base engine/services engine/runtime"
+    [engine/media]="engine/base engine/services engine/runtime engine/scene"
+    [engine/kits]="engine/base engine/services engine/runtime engine/scene engine/physics engine/nav engine/media"
+    [engine]="$engine_all"
+    [core]="$engine_all"
+    [gameplay]="$engine_all core"
+    [ads]="$engine_all core gameplay"
+    [missions]="$engine_all core gameplay ads"
+    [app]="$engine_all core gameplay ads missions"
+    [bench]="$engine_all"
+)
+
+# The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
+layer_of() {
+    local path="$1" best="" key
+    for key in "${!may[@]}"; do
+        if [[ "$path" == "$key"/* && ${#key} -gt ${#best} ]]; then best="$key"; fi
+    done
+    printf '%s' "$best"
+}
+
+status=0
+while IFS= read -r file; do
+    from="$(layer_of "$file")"
+    while IFS=: read -r line target; do
+        to="$(layer_of "$target")"
+        [ -n "$to" ] && [ "$to" != "$from" ] || continue
+        case " ${may[$from]} " in *" $to "*) continue ;; esac
+        echo "$file:$line: includes \"$target\", but $from may not include $to" >&2
+        status=1
+    done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
+done < <(find "${!may[@]}" -maxdepth 0 -type d 2>/dev/null | xargs -I{} find {} -name '*.cpp' -o -name '*.hpp' | sort -u)
+
+[ $status -eq 0 ] && echo "layers: every include points down"
+exit $status
