@@ -20,7 +20,6 @@
 #include "gameplay/ui_manager.hpp"
 
 engine::Handle<GamePlayHandler> GamePlayHandler::instance;
-std::mutex GamePlayHandler::padlock;
 
 namespace {
 
@@ -33,7 +32,6 @@ void placeAt(engine::SceneObject& object, const engine::SceneObject& place) {
 }  // namespace
 
 engine::Handle<GamePlayHandler> GamePlayHandler::Instance(engine::World& world) {
-    const std::lock_guard<std::mutex> lock(padlock);
     if (!instance) {
         engine::SceneObject& bare = world.createObject("GamePlayHandler");
         bare.setActive(false);
@@ -130,8 +128,9 @@ void GamePlayHandler::SetVehicalePosition() {
 
 void GamePlayHandler::SetPlayerCar(engine::ObjectRef CarPos) {
     engine::CarController::setHandlingPreset(engine::HandlingPreset::Arcade);
-    if (CurrentCarIndex >= static_cast<int>(PlayerCar.size())) return;
-    engine::CarController& car = *engine::at(PlayerCar, CurrentCarIndex, "PlayerCar");
+    // An index outside the list (a scene value, negative too) places no car; the level still starts.
+    if (CurrentCarIndex < 0 || CurrentCarIndex >= static_cast<int>(PlayerCar.size())) return;
+    engine::CarController& car = *PlayerCar[static_cast<std::size_t>(CurrentCarIndex)];
     car.maxSpeed = 150;
     car.driveType = engine::DriveType::AllWheels;
     car.semiAutomaticGear = false;
