@@ -14,10 +14,10 @@
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/hud_hooks.hpp"
 #include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
 #include "gameplay/reward_request.hpp"
-#include "gameplay/ui_manager.hpp"
 
 engine::Handle<GamePlayHandler> GamePlayHandler::instance;
 
@@ -57,7 +57,7 @@ void GamePlayHandler::onEnabled() {
     InitializeLevel();
     if (RewardRequest::AnalyticsOn())
         world().analytics().logEvent("GamePlay_LevelStart_" + std::to_string(CurrentLevel));
-    if (UIManager* hud = UIManager::instance.get())
+    if (HudHooks* hud = HudHooks::hud.get())
         hud->CurrentLevel->setText(std::to_string(CurrentLevel + 1));
     else
         world().log().info("NotCreate");
@@ -157,7 +157,7 @@ void GamePlayHandler::setOthervehical(engine::ObjectRef CarPos) {
 }
 
 void GamePlayHandler::ShowObjectivePanel() {
-    UIManager* hud = UIManager::instance.get();
+    HudHooks* hud = HudHooks::hud.get();
     if (!hud) return;
     if (hud->ObjectivePanelShowAlready) {
         ActivePlayerActivationHiraricy(currentLevelData().ActiveControllerStartIndex);
@@ -206,7 +206,7 @@ void GamePlayHandler::SetDestinationOnMap(int value) {
     const std::vector<engine::ObjectRef>& targets = currentLevelData().NextDetinationTarget;
     // Past the end of the chain the level has nothing left to reach: the fuel stops running out.
     if (value >= static_cast<int>(targets.size()) || !engine::at(targets, value, "NextDetinationTarget")) {
-        UIManager::instance->timerForAD->OnStopTimer(1);
+        HudHooks::hud->timerForAD->OnStopTimer(1);
         return;
     }
     const engine::ObjectRef target = targets[static_cast<std::size_t>(value)];
