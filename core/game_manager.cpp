@@ -5,6 +5,7 @@
 #include "core/preference_keys.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
+#include "engine/services/preference_store.hpp"
 
 engine::Handle<GameManager> GameManager::instance;
 
@@ -15,7 +16,8 @@ int addSaturated(int a, int b) {
     return static_cast<int>(sum);
 }
 
-int GameManager::Coins() const { return world().prefs().getInt(PrefKeys::TotalCoins, 0); }
+int GameManager::Coins() const { return StoredCoins(world().prefs()); }
+int GameManager::StoredCoins(engine::PreferenceStore& prefs) { return prefs.getInt(PrefKeys::TotalCoins, 0); }
 void GameManager::setCoins(int value) { world().prefs().setInt(PrefKeys::TotalCoins, value); }
 void GameManager::addCoins(int amount) { setCoins(addSaturated(Coins(), amount)); }
 

@@ -7,6 +7,10 @@
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 
+namespace engine {
+class PreferenceStore;
+}  // namespace engine
+
 class GameManager : public engine::Component {
 public:
     static engine::Handle<GameManager> instance;
@@ -19,6 +23,9 @@ public:
 
     // Straight to the preference store on every access; nothing is cached.
     int Coins() const;
+    // The balance as stored, for a reader that may run without a manager (a gameplay scene started
+    // on its own still shows the player's coins).
+    static int StoredCoins(engine::PreferenceStore& prefs);
     void setCoins(int value);
     // Adds to the balance, saturating at the int limits instead of overflowing.
     void addCoins(int amount);

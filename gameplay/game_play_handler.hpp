@@ -20,7 +20,6 @@
 //   game_play_handler_cutscenes.cpp  start / mid-level / end cut-scenes, skip, rewarded skip
 //   game_play_handler_dirt.cpp       instant and slow dust and dirt effects
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,13 +58,13 @@ public:
     // The live controller; every other component goes through it (an empty handle once its scene is
     // gone, so presence tests stay safe).
     static engine::Handle<GamePlayHandler> instance;
-    // Serialises Instance(); nothing else takes it.
-    static std::mutex padlock;
 
     // Returns `instance`. When there is none, makes a bare controller first: a new, switched-off scene
     // object "GamePlayHandler" in `world` carrying a controller with its default values. The object
     // stays off because a bare controller has no level table to start; it is there so that callers
-    // holding it find the defaults instead of nothing.
+    // holding it find the defaults instead of nothing. Main thread only, like the handle table it
+    // reads and the world it builds in (ad callbacks reach the game through the main-thread queue),
+    // so it takes no lock.
     static engine::Handle<GamePlayHandler> Instance(engine::World& world);
 
     // ---- Fields (scene-set unless marked runtime) ------------------------------------------------
@@ -255,8 +254,9 @@ public:
     // then dirt snaps to its target.
     engine::Routine StartSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity, float End_RustIntensity,
                                         float Start_DirtIntensity, float End_DirtIntensity, float _Speed);
-    // Per-frame fade: rust falls by _Speed x 0.01 a frame from End_RustIntensity until it is below
-    // Start_RustIntensity; dirt falls with it, never below Start_DirtIntensity, and ends there.
+    // Per-frame fade, the build-up run backwards: rust falls by _Speed x 0.01 a frame from
+    // End_RustIntensity until it is below Start_RustIntensity; dirt falls with it until it is below
+    // Start_DirtIntensity, and ends on Start_DirtIntensity.
     engine::Routine RemoveSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity, float End_RustIntensity,
                                          float Start_DirtIntensity, float End_DirtIntensity, float _Speed);
     void InstantDustApply(MaterialPtr Effectmaterial, float End_RustIntensity, float End_DirtIntensity);
@@ -273,6 +273,10 @@ private:
     // The build-up and the fade of one part, with its entry of CarList[CurrentCarIndex].dustEffect.
     void startBuildUp(MaterialPtr material, int part);
     void startFade(MaterialPtr material, int part);
+    // The one ramp of both: each frame rust moves `step` in `direction` (+1 up, -1 down) until it has
+    // passed `rustEnd`; dirt moves with it while it has not passed `dirtEnd`, and ends on `dirtEnd`.
+    engine::Routine dustRamp(MaterialPtr Effectmaterial, float rust, float rustEnd, float dirt, float dirtEnd,
+                             float step, int direction);
     const DustEffect& dustEntry(int part);
 };
 

@@ -92,23 +92,8 @@ void GamePlayHandler::startBuildUp(MaterialPtr material, int part) {
 engine::Routine GamePlayHandler::StartSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity,
                                                      float End_RustIntensity, float Start_DirtIntensity,
                                                      float End_DirtIntensity, float _Speed) {
-    engine::Material& material = required(Effectmaterial);
-    const float step = _Speed * 0.01f;
-    float rust = Start_RustIntensity;
-    float dirt = Start_DirtIntensity;
-    while (true) {
-        if (rust > End_RustIntensity) {
-            material.setFloat(kDirt, End_DirtIntensity);
-            co_return;
-        }
-        rust += step;
-        material.setFloat(kRust, rust);
-        if (!(dirt > End_DirtIntensity)) {
-            dirt += step;
-            material.setFloat(kDirt, dirt);
-        }
-        co_await engine::NextFrame{};
-    }
+    return dustRamp(std::move(Effectmaterial), Start_RustIntensity, End_RustIntensity, Start_DirtIntensity,
+                    End_DirtIntensity, _Speed * 0.01f, +1);
 }
 
 // ---- Slow fade ------------------------------------------------------------------------------------
@@ -142,24 +127,25 @@ void GamePlayHandler::startFade(MaterialPtr material, int part) {
 engine::Routine GamePlayHandler::RemoveSlowDustEffect(MaterialPtr Effectmaterial, float Start_RustIntensity,
                                                       float End_RustIntensity, float Start_DirtIntensity,
                                                       float End_DirtIntensity, float _Speed) {
-    engine::Material& material = required(Effectmaterial);
     world().log().info(numberText(Start_RustIntensity) + " , " + numberText(End_RustIntensity));
-    const float step = _Speed * 0.01f;
-    float rust = End_RustIntensity;
-    float dirt = End_DirtIntensity;
-    while (true) {
-        if (Start_RustIntensity > rust) {
-            // The wash is over: the dirt ends on its clean value with the rust.
-            material.setFloat(kDirt, Start_DirtIntensity);
-            co_return;
-        }
-        rust -= step;
+    return dustRamp(std::move(Effectmaterial), End_RustIntensity, Start_RustIntensity, End_DirtIntensity,
+                    Start_DirtIntensity, _Speed * 0.01f, -1);
+}
+
+// ---- The ramp both share --------------------------------------------------------------------------
+
+engine::Routine GamePlayHandler::dustRamp(MaterialPtr Effectmaterial, float rust, float rustEnd, float dirt,
+                                          float dirtEnd, float step, int direction) {
+    engine::Material& material = required(Effectmaterial);
+    const auto past = [direction](float value, float end) { return direction > 0 ? value > end : value < end; };
+    while (!past(rust, rustEnd)) {
+        rust += direction * step;
         material.setFloat(kRust, rust);
-        // The dirt falls with the rust, step for step, and stops at its clean value.
-        if (dirt > Start_DirtIntensity) {
-            dirt = std::max(Start_DirtIntensity, dirt - step);
+        if (!past(dirt, dirtEnd)) {
+            dirt += direction * step;
             material.setFloat(kDirt, dirt);
         }
         co_await engine::NextFrame{};
     }
+    material.setFloat(kDirt, dirtEnd);
 }

@@ -9,9 +9,9 @@
 #include "engine/runtime/world.hpp"
 #include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/hud_hooks.hpp"
 #include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
-#include "gameplay/ui_manager.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ void setCameraShown(engine::Component& camera, bool shown) { camera.object().set
 void GamePlayHandler::ActivePlayerActivationHiraricy(int value) {
     switch (value) {
     case ControlMode::OnFoot:
-        UIManager::instance->isCurrentCarControls = false;
+        HudHooks::hud->isCurrentCarControls = false;
         Activation_TPS_UI_ThirdPerson();
         SetMapStaringPosition(TP_Player);
         SetDestination(ControlMode::OnFoot);
@@ -41,7 +41,7 @@ void GamePlayHandler::ActivePlayerActivationHiraricy(int value) {
 }
 
 void GamePlayHandler::driveVehicle(engine::Handle<engine::CarController> car, int mode, bool withDriver) {
-    UIManager::instance->isCurrentCarControls = true;
+    HudHooks::hud->isCurrentCarControls = true;
     setCurrentVehical(car);
     SetMapStaringPosition(car->object().ref());
     SetDestination(mode);
@@ -64,7 +64,7 @@ void GamePlayHandler::Activation_TPS_UI_ThirdPerson() {
         ActiveControlsTPS = true;
         if (!OneTimePlayStartCutCam) ShowStartCutCam();  // the on-foot controls come when it ends
     } else {
-        UIManager::instance->Tps_ControlActive();
+        HudHooks::hud->Tps_ControlActive();
     }
 }
 
@@ -74,7 +74,7 @@ void GamePlayHandler::Activation_Vehicle_UI() {
     if (currentLevelData().IsAvailStartCutCam && !OneTimePlayStartCutCam)
         ShowStartCutCam();
     else
-        UIManager::instance->Veh_ControlActive();
+        HudHooks::hud->Veh_ControlActive();
 }
 
 void GamePlayHandler::setCurrentVehical(engine::Handle<engine::CarController> currentcar) {
@@ -115,7 +115,7 @@ void GamePlayHandler::playerEnter() {
     vTP_C->enterVehicle(engine::VehicleSide::Left);
     EnterCarCheck = true;
     startRoutine(DelayObjectActivation(TPS_Cam->object().ref(), false, 1));
-    UIManager& hud = *UIManager::instance;
+    HudHooks& hud = *HudHooks::hud;
     hud.EffectPlay("CarDoorOpen", 0);
     hud.EffectPlay("CarDoorClose", 1.55f);
     ActivePlayerActivationHiraricy(currentLevelData().ActiveNextControllerIndex);
@@ -157,8 +157,8 @@ void GamePlayHandler::delayOfExitCar() {
 void GamePlayHandler::SetSittingButton(bool value) {
     // The level's position in its target chain picks which of the two get-in buttons it uses.
     switch (currentLevelData().NextDetinationIndex) {
-    case 2: UIManager::instance->SetSttingBtn(1, value); break;
-    case 1: UIManager::instance->SetSttingBtn(0, value); break;
+    case 2: HudHooks::hud->SetSttingBtn(1, value); break;
+    case 1: HudHooks::hud->SetSttingBtn(0, value); break;
     default: break;
     }
 }
@@ -167,7 +167,7 @@ void GamePlayHandler::SetSittingButton(bool value) {
 
 void GamePlayHandler::StopCar() {
     PlayerVeh_Cam->resetCamera();
-    UIManager::instance->OnStopCarUseHandBreak(true);
+    HudHooks::hud->OnStopCarUseHandBreak(true);
     engine::CarController& car = *CurrentPlayerCar;
     car.canControl = false;
     car.rigidBody().isKinematic = true;
@@ -177,7 +177,7 @@ void GamePlayHandler::StopCar() {
 }
 
 void GamePlayHandler::ResumeCarControler() {
-    UIManager::instance->OnStopCarUseHandBreak(false);
+    HudHooks::hud->OnStopCarUseHandBreak(false);
     if (engine::CarController* car = CurrentPlayerCar.get()) {
         car->canControl = true;
         car->rigidBody().isKinematic = false;
@@ -216,7 +216,7 @@ engine::CarController& GamePlayHandler::dashboardCar() { return *engine::at(Play
 
 void GamePlayHandler::OnStartCarEngin() {
     CurrentPlayerCar->startEngine();
-    const std::vector<engine::SceneObject*> panelParts = UIManager::instance->Veh_ControlsPanel->children();
+    const std::vector<engine::SceneObject*> panelParts = HudHooks::hud->Veh_ControlsPanel->children();
     const engine::ObjectRef panelPart = engine::at(panelParts, 1, "Veh_ControlsPanel children")->ref();
     world().tweens().scale(panelPart, 0, 0.3f).then([self = engine::Handle<GamePlayHandler>(this), panelPart] {
         if (!self || !panelPart) return;
@@ -227,7 +227,7 @@ void GamePlayHandler::OnStartCarEngin() {
             car.useFuelConsumption = true;
             car.fuelTank = 0.5f;
             car.fuelConsumptionRate = 0.06f;
-            UIManager::instance->FuleImage->setActive(true);
+            HudHooks::hud->FuleImage->setActive(true);
         }
     });
 }

@@ -14,13 +14,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
+#include "gameplay/hud_hooks.hpp"
 #include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/player_manager.hpp"
 #include "gameplay/reward_request.hpp"
-#include "gameplay/ui_manager.hpp"
 
 engine::Handle<GamePlayHandler> GamePlayHandler::instance;
-std::mutex GamePlayHandler::padlock;
 
 namespace {
 
@@ -33,7 +32,6 @@ void placeAt(engine::SceneObject& object, const engine::SceneObject& place) {
 }  // namespace
 
 engine::Handle<GamePlayHandler> GamePlayHandler::Instance(engine::World& world) {
-    const std::lock_guard<std::mutex> lock(padlock);
     if (!instance) {
         engine::SceneObject& bare = world.createObject("GamePlayHandler");
         bare.setActive(false);
@@ -59,7 +57,7 @@ void GamePlayHandler::onEnabled() {
     InitializeLevel();
     if (RewardRequest::AnalyticsOn())
         world().analytics().logEvent("GamePlay_LevelStart_" + std::to_string(CurrentLevel));
-    if (UIManager* hud = UIManager::instance.get())
+    if (HudHooks* hud = HudHooks::hud.get())
         hud->CurrentLevel->setText(std::to_string(CurrentLevel + 1));
     else
         world().log().info("NotCreate");
@@ -130,8 +128,9 @@ void GamePlayHandler::SetVehicalePosition() {
 
 void GamePlayHandler::SetPlayerCar(engine::ObjectRef CarPos) {
     engine::CarController::setHandlingPreset(engine::HandlingPreset::Arcade);
-    if (CurrentCarIndex >= static_cast<int>(PlayerCar.size())) return;
-    engine::CarController& car = *engine::at(PlayerCar, CurrentCarIndex, "PlayerCar");
+    // An index outside the list (a scene value, negative too) places no car; the level still starts.
+    if (CurrentCarIndex < 0 || CurrentCarIndex >= static_cast<int>(PlayerCar.size())) return;
+    engine::CarController& car = *PlayerCar[static_cast<std::size_t>(CurrentCarIndex)];
     car.maxSpeed = 150;
     car.driveType = engine::DriveType::AllWheels;
     car.semiAutomaticGear = false;
@@ -158,7 +157,7 @@ void GamePlayHandler::setOthervehical(engine::ObjectRef CarPos) {
 }
 
 void GamePlayHandler::ShowObjectivePanel() {
-    UIManager* hud = UIManager::instance.get();
+    HudHooks* hud = HudHooks::hud.get();
     if (!hud) return;
     if (hud->ObjectivePanelShowAlready) {
         ActivePlayerActivationHiraricy(currentLevelData().ActiveControllerStartIndex);
@@ -207,7 +206,7 @@ void GamePlayHandler::SetDestinationOnMap(int value) {
     const std::vector<engine::ObjectRef>& targets = currentLevelData().NextDetinationTarget;
     // Past the end of the chain the level has nothing left to reach: the fuel stops running out.
     if (value >= static_cast<int>(targets.size()) || !engine::at(targets, value, "NextDetinationTarget")) {
-        UIManager::instance->timerForAD->OnStopTimer(1);
+        HudHooks::hud->timerForAD->OnStopTimer(1);
         return;
     }
     const engine::ObjectRef target = targets[static_cast<std::size_t>(value)];

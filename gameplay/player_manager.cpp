@@ -11,9 +11,9 @@
 #include "gameplay/entry_point_check.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/hit_by_car.hpp"
+#include "gameplay/hud_hooks.hpp"
 #include "gameplay/path_draw_to_testination.hpp"
 #include "gameplay/turn_to.hpp"
-#include "gameplay/ui_manager.hpp"
 
 namespace {
 
@@ -96,7 +96,7 @@ void PlayerManager::onTriggerEnter(engine::Collider& other) {
 
 void PlayerManager::ActiveFuleSystem() {
     CurrentCar->useFuelConsumption = true;
-    UIManager::instance->FuleImage->setActive(true);
+    HudHooks::hud->FuleImage->setActive(true);
 }
 
 void PlayerManager::SetCarWheels() {

@@ -20,7 +20,7 @@
 // "Respawn" zone marks a dirty car clean. Zones change only the flags; the look follows at the next
 // switch-on or through the car wash.
 //
-// The level controller (GamePlayHandler::instance) and the HUD (UIManager::instance) are required
+// The level controller (GamePlayHandler::instance) and the HUD (through its hooks, HudHooks::hud) are required
 // where the rig calls them; references the notes below call optional are skipped when empty.
 #include <deque>
 #include <memory>

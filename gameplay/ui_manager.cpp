@@ -22,7 +22,10 @@ void releasePedal(const engine::Handle<engine::PedalButton>& pedal) {
 
 }  // namespace
 
-void UIManager::onCreated() { instance = this; }
+void UIManager::onCreated() {
+    instance = this;
+    hud = this;
+}
 
 void UIManager::onEnabled() {
     LevelStartFade({});

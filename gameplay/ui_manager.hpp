@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay HUD: the one HUD controller of the gameplay scene, reached by every other gameplay
-// component through `UIManager::instance`.
+// component through `UIManager::instance`; the level controller, walking and driving and the vehicle
+// rig, which the HUD builds on, reach it through its hooks (hud_hooks.hpp), which it fills.
 //
 // It owns the two control sets (on-foot controls and car controls) and swaps them with scale
 // tweens when the player gets into or out of a car; runs the full-screen black fade used around
@@ -32,15 +33,17 @@
 #include "engine/runtime/routine.hpp"
 #include "engine/services/assets.hpp"
 #include "gameplay/fuel_timer.hpp"
+#include "gameplay/hud_hooks.hpp"
 
-class UIManager : public engine::Component {
+// CurrentLevel, Veh_ControlsPanel, FuleImage, timerForAD, isCurrentCarControls and
+// ObjectivePanelShowAlready are the hooks' fields.
+class UIManager : public HudHooks {
 public:
     // The HUD of the running scene; set when the component is created.
     static engine::Handle<UIManager> instance;
 
     // Panels and markers.
     engine::ObjectRef TPS_ControlsPanel;  // on-foot controls (may be absent)
-    engine::ObjectRef Veh_ControlsPanel;  // car controls (may be absent); children 0 and 1 animate apart
     engine::ObjectRef GearSystem;
     engine::ObjectRef EnterCarBtn, EnterCarBtnwithFadeSystem;  // the two get-in buttons
     engine::ObjectRef SkipBtn;                                 // cut-scene skip
@@ -52,7 +55,6 @@ public:
     engine::ObjectRef ObjectivePanel;
     engine::ObjectRef LevelCompleteAdInter;  // switched on at level completion (interstitial trigger)
     engine::ObjectRef AdLoadingPanel;        // ad-loading overlay
-    engine::ObjectRef FuleImage;             // fuel gauge group
 
     // Controls.
     engine::Handle<engine::TouchJoystick> TouchControl;  // drives the on-foot character
@@ -60,10 +62,8 @@ public:
     engine::ObjectRef CanvesControls;  // carries the three dashboard components (may be absent)
 
     // Texts and images.
-    engine::Handle<engine::Text> CurrentLevel, LevelRewardText, TotalScoreText, ObjectiveText;
+    engine::Handle<engine::Text> LevelRewardText, TotalScoreText, ObjectiveText;
     engine::Handle<engine::Image> FadeImage;  // full-screen fade; hidden when no fade runs
-
-    engine::Handle<FuelTimer> timerForAD;
 
     // Audio.
     engine::Handle<engine::AudioSource> MusicSource, SoundSource;
@@ -76,15 +76,13 @@ public:
     int LevelReward = 50;       // coins for completing the level
 
     // Run-time state.
-    bool IsLevelCompleted = false;           // the level-complete sequence has begun
-    bool isCurrentCarControls = false;       // the car controls are the current set
-    bool ObjectivePanelShowAlready = false;  // the level controller shows the objective once
-    bool TimerStartOneTime = false;          // the fuel timer was started
-    int TotalReward = 0;                     // the total shown on the level-complete panel
-    bool LevelRewardCheck = false;           // the level reward has finished counting
-    bool StartGameplayMusic = false;         // the slow music ramp-up has started once
-    bool StopMusic = false;                  // a passenger boarded: music fade-downs cut to the floor
-    float Timer_xXx = 0;                     // seconds between asking for a rewarded video and showing it
+    bool IsLevelCompleted = false;    // the level-complete sequence has begun
+    bool TimerStartOneTime = false;   // the fuel timer was started
+    int TotalReward = 0;              // the total shown on the level-complete panel
+    bool LevelRewardCheck = false;    // the level reward has finished counting
+    bool StartGameplayMusic = false;  // the slow music ramp-up has started once
+    bool StopMusic = false;           // a passenger boarded: music fade-downs cut to the floor
+    float Timer_xXx = 0;              // seconds between asking for a rewarded video and showing it
 
     void onCreated() override;
     // Level start: the opening fade, the gameplay music, the gear system hidden.
@@ -93,8 +91,8 @@ public:
     void onFirstFrame() override;
 
     // Control sets.
-    void Tps_ControlActive();
-    void Veh_ControlActive();
+    void Tps_ControlActive() override;
+    void Veh_ControlActive() override;
     void Veh_ControlsScriptActive(bool value);  // dashboard components to value, TouchControl opposite
     void GetVeh_ControlsScriptsData();          // looks the dashboard components up on CanvesControls
     void Show_Veh_Control();                    // grow the car panel, then control back to the car
@@ -105,8 +103,8 @@ public:
     void ResetCarUI();      // after a mid-level cut-scene
     void StopCarInput();    // a finger on gas or steering no longer counts
     void ResumeCarInput();  // pedal and steering buttons back to normal
-    void OnStopCarUseHandBreak(bool value);
-    void SetSttingBtn(int value, bool valueActive);  // 1: get-in button with fade, 0: plain; else nothing
+    void OnStopCarUseHandBreak(bool value) override;
+    void SetSttingBtn(int value, bool valueActive) override;
     void ActiveAndDeactivateSkipBtn(bool value);
     void ActivePetrolFillingUIShow(bool value);
     void ActiveJoystickIndicator(bool Value);
@@ -115,13 +113,13 @@ public:
 
     // Fades and the objective.
     void HideObj();  // objective panel closed: sounds, fade, traffic starts
-    void ObjectivePanelShow();
+    void ObjectivePanelShow() override;
     void OnShowFadeOnOffEffect(float duration);
     void ActiveCutCameMidLevelEffect();
 
     // Sound cues and music. EffectPlay names: "LevelCompleteEffect", "LevelCompleteEffect2",
     // "CheckPoint", "CarEnter", "CarDoorOpen", "CarDoorClose", "carhorn"; others play nothing.
-    void EffectPlay(std::string value, float DelayTime);
+    void EffectPlay(std::string value, float DelayTime) override;
     void CarHorn();
     void SetMusicbg(std::shared_ptr<engine::AudioClip> clip);  // from the start, keeping the volume
     void StartSlowEffectVolume();                              // to 0.45 at 0.09 per second, first call per scene only

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "core/game_manager.hpp"
-#include "core/preference_keys.hpp"
 #include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/reward_request.hpp"
@@ -98,7 +97,7 @@ void UIManager::LevelUpdate(int index) {
 
 void UIManager::SetReward() {
     if (GameManager::instance) GameManager::instance->addCoins(LevelReward);
-    TotalReward = world().prefs().getInt(PrefKeys::TotalCoins, 0);
+    TotalReward = GameManager::StoredCoins(world().prefs());
     startRoutine(AnimateEffect(LevelReward, LevelRewardText));
 }
 

@@ -53,6 +53,8 @@ void TimerForAD::onUpdate() {
             world().setTimeScale(0);
         }
     }
+    // The remaining time follows the countdown on every counting frame, so the timer display is
+    // always current without any scene wiring.
     DisplayTime(timeValue);
 }
 
@@ -197,7 +199,8 @@ void TimerForAD::CarFuelStop() {
     if (engine::CarController* car = GamePlayHandler::instance->CurrentPlayerCar.get()) car->fuelStop();
 }
 
-// The engine sound comes back only when the player wants it (the level controller's car-sound choice).
+// The engine sound comes back only when the player wants it (the level controller's car-sound
+// choice), as after a pause: the dialog must not undo a player's car-sound switch.
 void TimerForAD::RestoreSounds() {
     UIManager::instance->MusicSource->setEnabled(true);
     GamePlayHandler& level = *GamePlayHandler::instance;

@@ -38,7 +38,10 @@ void Animator::onEnabled() {
 
 void TimelinePlayer::play() {
     if (!isActiveAndEnabled() || state_ == PlayState::Playing) return;
-    if (state_ == PlayState::Stopped) time_ = 0;
+    if (state_ == PlayState::Stopped) {
+        time_ = 0;
+        speed = 1;
+    }
     state_ = PlayState::Playing;
 }
 

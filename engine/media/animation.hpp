@@ -59,14 +59,16 @@ enum class PlayState { Stopped, Playing, Paused };
 // scale of 0 freezes it.
 //   - With playOnAwake it starts from the beginning each time it is enabled (its object shown).
 //   - play() starts from the beginning when stopped and goes on when paused; it needs an enabled,
-//     active player. pause() / resume() hold and continue; stop() ends and rewinds.
+//     active player. A start from the beginning runs at speed 1: a skip's speed-up belongs to the
+//     playback it hurried, so the same cut-scene shown again plays at its own pace; going on from a
+//     pause keeps the speed. pause() / resume() hold and continue; stop() ends and rewinds.
 //   - Reaching the end stops it (rewound) and raises onStopped, as an explicit stop() does. The
 //     object stays as it is; whoever showed it hides it.
 //   - Disabling it (hiding its object) stops and rewinds it without raising onStopped.
 class TimelinePlayer : public Component {
 public:
     float duration = 0;  // seconds
-    float speed = 1;
+    float speed = 1;     // of the current playback
     bool playOnAwake = true;
     SceneEvent onStopped;
 

@@ -60,4 +60,16 @@ TEST_F(GameManagerTest, CoinArithmeticSaturatesAndInternetFollowsTheDevice) {
     EXPECT_FALSE(gm.checkInternet());
 }
 
+// Readers that run without a manager (the HUD of a gameplay scene started on its own) see the same
+// balance as the manager's own property: absent reads 0, a write by the manager reads back.
+TEST_F(GameManagerTest, TheStoredBalanceReadsTheSameWithOrWithoutAManager) {
+    EXPECT_EQ(GameManager::StoredCoins(world.prefs()), 0);
+    world.prefs().setInt(PrefKeys::TotalCoins, 35);
+    EXPECT_EQ(GameManager::StoredCoins(world.prefs()), 35);
+    GameManager& gm = start();
+    gm.addCoins(15);
+    EXPECT_EQ(GameManager::StoredCoins(world.prefs()), 50);
+    EXPECT_EQ(gm.Coins(), 50);
+}
+
 }  // namespace

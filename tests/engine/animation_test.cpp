@@ -153,4 +153,54 @@ TEST_F(AnimationTest, PauseResumeStopAndHiding) {
     EXPECT_EQ(probe.ended, 1);
 }
 
+// A skip's speed-up lasts only for the playback it hurried: every way of starting the cut-scene again
+// from the beginning plays it at speed 1, while going on from a pause keeps the speed it had.
+TEST_F(AnimationTest, AStartFromTheBeginningRunsAtSpeedOne) {
+    struct Case {
+        const char* how;
+        void (*restart)(TimelinePlayer&);
+        float expectedSpeed;
+    };
+    const Case cases[] = {
+        {"shown again",
+         [](TimelinePlayer& t) {
+             t.object().setActive(false);
+             t.object().setActive(true);
+         },
+         1},
+        {"played after a stop",
+         [](TimelinePlayer& t) {
+             t.stop();
+             t.play();
+         },
+         1},
+        {"played after it ran to its end",
+         [](TimelinePlayer& t) {
+             t.duration = 0.1f;
+             t.world().advanceFrames(1);
+             t.play();
+         },
+         1},
+        {"played on from a pause",
+         [](TimelinePlayer& t) {
+             t.pause();
+             t.play();
+         },
+         100},
+    };
+    for (const Case& c : cases) {
+        TimelinePlayer& timeline = cutScene(30);
+        timeline.object().setActive(true);
+        world.advanceFrames(2);
+        timeline.speed = 100;  // a skip
+        c.restart(timeline);
+        EXPECT_TRUE(timeline.isPlaying()) << c.how;
+        EXPECT_EQ(timeline.speed, c.expectedSpeed) << c.how;
+        const float before = timeline.time();
+        timeline.duration = 30;
+        world.advanceFrames(1);
+        EXPECT_NEAR(timeline.time() - before, 0.1f * c.expectedSpeed, 1e-3f) << c.how;
+    }
+}
+
 }  // namespace

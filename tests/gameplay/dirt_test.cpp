@@ -128,8 +128,10 @@ TEST(SlowClean, RustFallsToOneStepBelowCleanAndTheDirtEndsClean) {
     EXPECT_NEAR(dirt(w.body), 0.205f, 1e-6);  // falls with the rust
     w.frames(1);
     EXPECT_NEAR(rust(w.body), 0.115f, 1e-6);
-    EXPECT_NEAR(dirt(w.body), 0.2f, 1e-6);  // and stops at its clean value
-    w.frames(2);
+    EXPECT_NEAR(dirt(w.body), 0.195f, 1e-6);  // one step past its clean value, as the build-up's last
+    w.frames(1);
+    EXPECT_NEAR(dirt(w.body), 0.195f, 1e-6);  // and stops there
+    w.frames(1);
     EXPECT_NEAR(rust(w.body), 0.095f, 1e-6);  // one step below clean
     w.frames(3);
     EXPECT_NEAR(rust(w.body), 0.095f, 1e-6);

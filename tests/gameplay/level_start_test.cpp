@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "core/preference_keys.hpp"
 #include "tests/gameplay/fixture.hpp"
@@ -104,12 +103,22 @@ TEST(LevelStart, OtherVehicleIsPlacedWithTheSimulatorPresetForBoth) {
 }
 
 TEST(LevelStart, CarIndexOutsideThePlayerCarsPlacesNoCar) {
-    LevelWorld w;
-    w.controller().CurrentCarIndex = 1;
-    w.startLevel();
-    EXPECT_FALSE(w.playerCar->object().activeSelf());
-    EXPECT_TRUE(w.player->activeSelf());  // the rest of the start-up goes on
-    EXPECT_TRUE(w.ui->ObjectivePanelShowAlready);
+    for (int index : {1, -1}) {
+        LevelWorld w;
+        w.withAdManager().Check_Firebase = true;
+        for (Level& l : w.controller().GameModes[0].GameLevels) l.isOtherVehicaleActive = true;
+        w.controller().CurrentCarIndex = index;
+        w.startLevel(0, 4);
+        EXPECT_FALSE(w.playerCar->object().activeSelf()) << index;
+        // The rest of the start-up goes on: character, objective, other vehicle, analytics, label.
+        EXPECT_TRUE(w.player->activeSelf()) << index;
+        EXPECT_TRUE(w.ui->ObjectivePanelShowAlready) << index;
+        EXPECT_TRUE(w.otherVehicles[0]->object().activeSelf()) << index;
+        const auto& events = w.world.analytics().events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "GamePlay_LevelStart_4"), 1) << index;
+        EXPECT_EQ(w.ui->CurrentLevel->text, "5") << index;
+        EXPECT_TRUE(w.errors().empty()) << index << ": " << w.errors().front();
+    }
 }
 
 TEST(LevelStart, RigGetsTheLevelsDirtFlagsAndOnlyLevelFiveMakesTheCarGetDirty) {
@@ -206,11 +215,8 @@ TEST(Instance, ReturnsTheLiveControllerOrMakesOneBareControllerOnce) {
     }
     engine::World world;
     GamePlayHandler::instance = {};
-    engine::Handle<GamePlayHandler> a, b;
-    std::thread first([&] { a = GamePlayHandler::Instance(world); });
-    std::thread second([&] { b = GamePlayHandler::Instance(world); });
-    first.join();
-    second.join();
+    const engine::Handle<GamePlayHandler> a = GamePlayHandler::Instance(world);
+    const engine::Handle<GamePlayHandler> b = GamePlayHandler::Instance(world);
     ASSERT_TRUE(a);
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(GamePlayHandler::instance.get(), a.get());

@@ -398,6 +398,7 @@ TEST(PlayerManagerEvents, FuelSystemTurnsConsumptionOnAndShowsTheGauge) {
     hud.setActive(false);
     UIManager& ui = hud.addComponent<UIManager>();
     UIManager::instance = &ui;
+    HudHooks::hud = &ui;
     engine::SceneObject& gauge = h.world.createObject("FuelGauge");
     gauge.setActive(false);
     ui.FuleImage = gauge.ref();

@@ -305,4 +305,57 @@ TEST_F(FuelTimerTest, DisplayTimeRoundsToWholeSecondsWithTwoDigitsAtLeast) {
     }
 }
 
+// The car-sound switch is the player's choice: whichever way the fuel dialog is left (continue after a
+// refill, close, skip after the loading overlay), the engine sound comes back only when it is wanted.
+TEST(FuelDialogEngineSound, ComesBackOnlyWhenThePlayerWantsIt) {
+    struct Button {
+        const char* name;
+        void (*leave)(HudWorld&);
+    };
+    const Button buttons[] = {
+        {"continue", [](HudWorld& h) { h.timer->OnClickRefillFuel(); }},
+        {"close", [](HudWorld& h) { h.timer->OnClickCrossFulePanelBtn(); }},
+        {"skip",
+         [](HudWorld& h) {
+             h.mark();
+             h.timer->SkipFulePanel();
+             h.runTo(7.55);  // the overlay is gone and the dialog closed
+         }},
+    };
+    for (const Button& button : buttons) {
+        for (bool wanted : {true, false}) {
+            HudWorld h;
+            h.start();
+            h.ui->StartTimer();
+            h.seconds(120.05);
+            ASSERT_TRUE(h.active("FulePanel"));
+            ASSERT_FALSE(h.carSound->activeSelf());  // the empty tank silenced it
+            h.level->CarSoundCheck = wanted;
+            button.leave(h);
+            EXPECT_EQ(h.carSound->activeSelf(), wanted) << button.name << ", wanted " << wanted;
+            EXPECT_TRUE(h.ui->MusicSource->enabled()) << button.name;
+        }
+    }
+}
+
+// The remaining time is on screen while the fuel runs down: each counting frame writes it, a pause
+// holds it, and an empty tank shows zero.
+TEST(FuelTimeOnScreen, CountsDownWhileDrivingAndHoldsWhilePaused) {
+    HudWorld h;
+    h.start();
+    h.ui->StartTimer();
+    h.seconds(10.45);
+    EXPECT_EQ(h.timer->TimerText->text, "110");
+    h.seconds(0.2);
+    EXPECT_EQ(h.timer->TimerText->text, "109");
+    h.timer->OnStopTimer(1);
+    h.seconds(5);
+    EXPECT_EQ(h.timer->TimerText->text, "109");
+    h.timer->OnStopTimer(0);
+    h.seconds(100);
+    EXPECT_EQ(h.timer->TimerText->text, "09");
+    h.seconds(10);
+    EXPECT_EQ(h.timer->TimerText->text, "00");
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+#include "gameplay/hud_hooks.hpp"
+
+engine::Handle<HudHooks> HudHooks::hud;
