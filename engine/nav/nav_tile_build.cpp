@@ -166,15 +166,17 @@ Footprint footprint(const NavBox& box) {
     return f;
 }
 
-// The tiles a footprint grown by `margin` reaches, as inclusive ranges of tile coordinates.
+// The tiles a footprint grown by `margin` reaches, as inclusive ranges of tile coordinates. A
+// footprint ending exactly on a tile's edge does not reach into that tile.
 struct TileRange {
     long long x0, z0, x1, z1;
     long long count() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
 };
 
 TileRange tilesReached(const Footprint& f, float margin, float tileWidth) {
-    const auto cell = [tileWidth](float v) { return static_cast<long long>(std::floor(v / tileWidth)); };
-    return {cell(f.minX - margin), cell(f.minZ - margin), cell(f.maxX + margin), cell(f.maxZ + margin)};
+    const auto first = [tileWidth](float v) { return static_cast<long long>(std::floor(v / tileWidth)); };
+    const auto last = [tileWidth](float v) { return static_cast<long long>(std::ceil(v / tileWidth)) - 1; };
+    return {first(f.minX - margin), first(f.minZ - margin), last(f.maxX + margin), last(f.maxZ + margin)};
 }
 
 // Runs the Recast steps for one tile: rasterise the floors, carve the obstacles, erode by the agent
