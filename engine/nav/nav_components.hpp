@@ -10,10 +10,11 @@
 //
 // Agents. A NavAgent moves its object's transform along a route over the mesh, in game time, in
 // phase 4 of the frame (per-frame calls), and turns the object about the vertical axis to face the
-// way it moves. The object then stands on the mesh, which lies up to about two cell heights above
-// the floor it stands for. The route is planned from wherever the object is when setDestination is
-// called, so moving the object by hand (a teleport while it is switched off) is fine; the next
-// setDestination plans from there. Disabling the agent, or deactivating its object, drops the route.
+// way it moves. The route's corners lie on the surfaces, so the object walks at the height of the
+// floor under it (across a low step between two floors it follows the line between their corners).
+// The route is planned from wherever the object is when setDestination is called, so moving the
+// object by hand (a teleport while it is switched off) is fine; the next setDestination plans from
+// there. Disabling the agent, or deactivating its object, drops the route.
 #include <vector>
 
 #include "engine/base/math.hpp"

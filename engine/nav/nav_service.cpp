@@ -28,7 +28,7 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-Navigation::Navigation(World& world) : world_(world) {}
+Navigation::Navigation(World& world) : world_(world), cache_(NavMeshCache::global()) {}
 
 Navigation::~Navigation() = default;
 
@@ -47,11 +47,7 @@ void Navigation::remove(NavShape& shape) {
     stale_ = true;
 }
 
-bool Navigation::rebuild() {
-    stale_ = false;
-    mesh_.reset();
-    std::vector<NavBox> walkable;
-    std::vector<NavBox> obstacles;
+bool Navigation::collect(std::vector<NavBox>& walkable, std::vector<NavBox>& obstacles) const {
     bool anySurface = false;
     for (const Handle<NavShape>& handle : shapes_) {
         const NavShape* shape = handle.get();
@@ -66,9 +62,24 @@ bool Navigation::rebuild() {
         }
         (shape->walkable() ? walkable : obstacles).push_back(box);
     }
-    if (!anySurface) return false;  // a scene without navigation
+    return anySurface;
+}
+
+bool Navigation::refresh(bool fromScratch) {
+    stale_ = false;
+    std::vector<NavBox> walkable;
+    std::vector<NavBox> obstacles;
+    if (!collect(walkable, obstacles)) {  // a scene without navigation
+        mesh_.reset();
+        return false;
+    }
     std::string error;
-    mesh_ = NavMesh::build(walkable, obstacles, settings_, &error);
+    if (!fromScratch && mesh_ && mesh_->settings() == settings_) {
+        if (!mesh_->update(walkable, obstacles, &error)) mesh_.reset();
+    } else {
+        mesh_.reset();
+        mesh_ = NavMesh::build(walkable, obstacles, settings_, &error, cache_);
+    }
     if (!mesh_) {
         world_.log().error("scene \"" + world_.activeSceneName() + "\": " + error + " (" +
                            counted(walkable.size(), "surface", "surfaces") + ", " +
@@ -77,8 +88,10 @@ bool Navigation::rebuild() {
     return mesh_ != nullptr;
 }
 
+bool Navigation::rebuild() { return refresh(true); }
+
 const NavMesh* Navigation::mesh() {
-    if (stale_) rebuild();
+    if (stale_) refresh(false);
     return mesh_.get();
 }
 

@@ -5,16 +5,29 @@
 // of them) on an active object (nav_components.hpp). It is rebuilt after each scene load, once
 // the new scene's components have been created and enabled. Switching a surface or an obstacle on or
 // off later (a car park that opens when a car arrives) marks the mesh out of date, and the next query
-// rebuilds it first; moving or resizing one is picked up by the next rebuild only.
+// brings it up to date first, rebuilding only the tiles the switched boxes reach; moving or resizing
+// one is picked up by the next rebuild only.
+//
+// A mesh is built once per distinct set of boxes and settings: builds go through a NavMeshCache
+// (nav_cache.hpp), the process-wide one unless setCache says otherwise, so a reload of the same
+// scene, or the same scene in a second world, takes the mesh from memory, and the first load in a
+// later run reads it from the cache folder (~/.cache/citydrive/navmesh by default; delete the
+// folder to clear it). Only what a scene load builds is written there; meshes of switched boxes
+// stay in memory.
+//
+// Route corners and nearest points lie on the surfaces, at the height of the walkable box they
+// stand on.
 //
 // A scene without any NavSurface has no mesh, quietly: routes are not found, nothing is on the mesh.
 // When surfaces exist but the mesh cannot be built, the error log says why and there is no mesh.
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
+#include "engine/nav/nav_cache.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/world_system.hpp"
@@ -45,6 +58,10 @@ public:
     bool rebuild();
     void sceneLoaded() override { rebuild(); }
 
+    // The cache builds go through; null builds every mesh afresh.
+    const std::shared_ptr<NavMeshCache>& cache() const { return cache_; }
+    void setCache(std::shared_ptr<NavMeshCache> cache) { cache_ = std::move(cache); }
+
     // The current mesh (rebuilt first when out of date), or nullptr.
     const NavMesh* mesh();
 
@@ -70,8 +87,15 @@ private:
     void add(NavShape& shape);
     void remove(NavShape& shape);
 
+    // Collects the boxes of the surfaces and obstacles that count, logging those without area.
+    // Returns whether any surface counts.
+    bool collect(std::vector<NavBox>& walkable, std::vector<NavBox>& obstacles) const;
+    // Builds afresh (`fromScratch`) or updates the mesh from the boxes that count now.
+    bool refresh(bool fromScratch);
+
     World& world_;
     NavBuildSettings settings_;
+    std::shared_ptr<NavMeshCache> cache_;
     std::unique_ptr<NavMesh> mesh_;
     std::vector<Handle<NavShape>> shapes_;
     bool stale_ = false;

@@ -1,227 +1,64 @@
 #include "engine/nav/navigation.hpp"
 
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <numbers>
+#include <utility>
+
+#include "engine/nav/nav_cache.hpp"
+#include "engine/nav/nav_tile_build.hpp"
+#include "engine/nav/recast_release.hpp"
 
 namespace engine {
 
 namespace {
 
-// Frees a Recast or Detour object with the library's own release function.
-template <auto Free>
-struct Release {
-    template <typename T>
-    void operator()(T* object) const {
-        Free(object);
-    }
-};
+using DetourMeshPtr = ReleasedPtr<dtNavMesh, dtFreeNavMesh>;
+using DetourQueryPtr = ReleasedPtr<dtNavMeshQuery, dtFreeNavMeshQuery>;
 
-using HeightfieldPtr = std::unique_ptr<rcHeightfield, Release<rcFreeHeightField>>;
-using CompactHeightfieldPtr = std::unique_ptr<rcCompactHeightfield, Release<rcFreeCompactHeightfield>>;
-using ContourSetPtr = std::unique_ptr<rcContourSet, Release<rcFreeContourSet>>;
-using PolyMeshPtr = std::unique_ptr<rcPolyMesh, Release<rcFreePolyMesh>>;
-using PolyMeshDetailPtr = std::unique_ptr<rcPolyMeshDetail, Release<rcFreePolyMeshDetail>>;
-using DetourMeshPtr = std::unique_ptr<dtNavMesh, Release<dtFreeNavMesh>>;
-using DetourQueryPtr = std::unique_ptr<dtNavMeshQuery, Release<dtFreeNavMeshQuery>>;
-
-// Polygon flag every walkable polygon carries; the query filter accepts it.
-constexpr unsigned short walkableFlag = 1;
-// Detour addresses a polygon with 22 bits split between tile and polygon index (the rest is a salt).
-constexpr int addressBits = 22;
-constexpr int maxTileBits = 14;
-// Tiles between these sizes keep a tile's vertex count inside Detour's 16-bit indices.
-constexpr int minTileSize = 16;
-constexpr int maxTileSize = 512;
-// Region building: drop isolated specks below this many cells, merge regions below the second.
-constexpr int minRegionCells = 4;
-constexpr int mergeRegionCells = 400;
-constexpr float contourMaxError = 1.3f;  // cells
-constexpr float maxEdgeLength = 12.0f;   // metres
-// Empty room kept below and above the surfaces in the height grid.
-constexpr float verticalMargin = 1.0f;
-
-// Keeps the first error Recast reports, to say why a build failed.
-class BuildContext : public rcContext {
-public:
-    const std::string& firstError() const { return firstError_; }
-
-private:
-    void doLog(const rcLogCategory category, const char* message, const int length) override {
-        if (category == RC_LOG_ERROR && firstError_.empty()) firstError_.assign(message, length);
-    }
-
-    std::string firstError_;
-};
-
-// The four corners of a box at its height, in order around it.
-std::array<float, 12> corners(const NavBox& box) {
-    const float yaw = box.yawDegrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    constexpr std::array<std::array<float, 2>, 4> signs{{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
-    std::array<float, 12> out{};
-    for (std::size_t i = 0; i < signs.size(); ++i) {
-        const float lx = signs[i][0] * box.halfX;
-        const float lz = signs[i][1] * box.halfZ;
-        out[i * 3 + 0] = box.centerX + lx * c + lz * s;
-        out[i * 3 + 1] = box.y;
-        out[i * 3 + 2] = box.centerZ - lx * s + lz * c;
-    }
-    return out;
-}
-
-std::string checkBoxes(const std::vector<NavBox>& boxes, const char* kind) {
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const NavBox& b = boxes[i];
-        const bool finite = std::isfinite(b.centerX) && std::isfinite(b.centerZ) && std::isfinite(b.halfX) &&
-                            std::isfinite(b.halfZ) && std::isfinite(b.yawDegrees) && std::isfinite(b.y);
-        if (!finite || b.halfX <= 0.0f || b.halfZ <= 0.0f) {
-            return std::string(kind) + " box " + std::to_string(i) + " needs finite values and positive half extents";
-        }
-    }
-    return {};
-}
-
-std::string checkSettings(const NavBuildSettings& s) {
-    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) return "cell size and cell height must be positive";
-    if (!(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f) || !(s.agentMaxClimb >= 0.0f)) {
-        return "agent radius and climb must not be negative and agent height must be positive";
-    }
-    if (s.tileSize < minTileSize || s.tileSize > maxTileSize) {
-        return "tile size must be between " + std::to_string(minTileSize) + " and " + std::to_string(maxTileSize) +
-               " cells";
-    }
-    if (s.maxSearchNodes < 1 || s.maxSearchNodes >= 65535) return "search pool must hold 1 to 65534 nodes";
-    return {};
-}
-
-// Everything one tile build needs that is the same for all tiles.
-struct TileInput {
-    const NavBuildSettings& settings;
-    const rcConfig& config;  // everything but the tile's own bounds
-    const std::vector<float>& vertices;
-    const std::vector<unsigned char>& areas;  // one per triangle
-    const std::vector<std::array<float, 12>>& obstacles;
-    float obstacleTop;
-};
-
-// One tile's Detour data, or why it could not be built. No data and no error: nothing walkable.
-struct TileData {
-    std::unique_ptr<unsigned char, Release<dtFree>> data;
-    int size = 0;
-    std::string error;
-};
-
-// Runs the Recast steps for one tile: rasterise the floors, carve the obstacles, erode by the agent
-// radius, split into regions, trace their outlines and turn them into polygons.
-TileData buildTile(const TileInput& in, int tileX, int tileZ, int maxPolys) {
-    BuildContext ctx;
-    rcConfig cfg = in.config;
-    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
-    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmin[0] += static_cast<float>(tileX) * tileWorld - border;
-    cfg.bmin[2] += static_cast<float>(tileZ) * tileWorld - border;
-    cfg.bmax[0] = cfg.bmin[0] + tileWorld + 2.0f * border;
-    cfg.bmax[2] = cfg.bmin[2] + tileWorld + 2.0f * border;
-
-    const auto fail = [&](const char* step) {
-        TileData out;
-        out.error = std::string(step) + " failed in tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) +
-                    ")" + (ctx.firstError().empty() ? "" : ": " + ctx.firstError());
-        return out;
-    };
-
-    HeightfieldPtr solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        return fail("height grid");
-    }
-    if (!rcRasterizeTriangles(&ctx, in.vertices.data(), in.areas.data(), static_cast<int>(in.areas.size()), *solid,
-                              cfg.walkableClimb)) {
-        return fail("rasterising");
-    }
-    // A floor under another one with less than the agent's height between them is not walkable.
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    CompactHeightfieldPtr open(rcAllocCompactHeightfield());
-    if (!open || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *open)) {
-        return fail("open space");
-    }
-    solid.reset();
-    // Carving before eroding pushes the walkable edge one agent radius away from each obstacle.
-    for (const auto& obstacle : in.obstacles) {
-        rcMarkConvexPolyArea(&ctx, obstacle.data(), 4, obstacle[1] - in.settings.agentMaxClimb, in.obstacleTop,
-                             RC_NULL_AREA, *open);
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) return fail("erosion");
-    if (!rcBuildDistanceField(&ctx, *open)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-
-    ContourSetPtr contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return fail("contours");
-    }
-    if (contours->nconts == 0) return {};
-    PolyMeshPtr polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return fail("polygons");
-    PolyMeshDetailPtr detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
-        return fail("surface detail");
-    }
-    if (polys->npolys == 0) return {};
-    if (polys->npolys > maxPolys || polys->nverts >= 0xffff) {
-        TileData out;
-        out.error = "tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) + ") has " +
-                    std::to_string(polys->npolys) + " polygons, more than the " + std::to_string(maxPolys) +
-                    " a tile can address; use a smaller tile size";
-        return out;
-    }
-
-    const std::vector<unsigned short> flags(static_cast<std::size_t>(polys->npolys), walkableFlag);
-    dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = flags.data();
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.tileX = tileX;
-    params.tileY = tileZ;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
-    params.walkableHeight = in.settings.agentHeight;
-    params.walkableRadius = in.settings.agentRadius;
-    params.walkableClimb = in.settings.agentMaxClimb;
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    TileData out;
-    unsigned char* data = nullptr;
-    if (!dtCreateNavMeshData(&params, &data, &out.size)) {
-        out.error = "tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) + ") data could not be created";
-    }
-    out.data.reset(data);
-    return out;
-}
-
-int log2Ceil(int n) {
+int log2Ceil(std::size_t n) {
     int bits = 0;
-    while ((1 << bits) < n) ++bits;
+    while ((std::size_t{1} << bits) < n) ++bits;
     return bits;
+}
+
+std::string tileName(const NavTile& tile) {
+    return "tile (" + std::to_string(tile.x) + ", " + std::to_string(tile.z) + ")";
+}
+
+// How many polygons a tile's data holds.
+int polygonCount(const std::vector<unsigned char>& data) {
+    dtMeshHeader header;
+    std::memcpy(&header, data.data(), sizeof(header));
+    return header.polyCount;
+}
+
+// Hands a copy of a tile's data to the mesh, which writes its links into the copy and frees it.
+bool addTile(dtNavMesh& mesh, const std::vector<unsigned char>& data) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy) return false;
+    std::memcpy(copy, data.data(), data.size());
+    if (dtStatusFailed(mesh.addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(copy);
+        return false;
+    }
+    return true;
+}
+
+// Whether a ground point lies on a box's footprint, or within `margin` of it.
+bool onFootprint(const NavBox& box, float x, float z, float margin) {
+    const float yaw = box.yawDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float dx = x - box.centerX;
+    const float dz = z - box.centerZ;
+    const float lx = dx * std::cos(yaw) - dz * std::sin(yaw);
+    const float lz = dx * std::sin(yaw) + dz * std::cos(yaw);
+    return std::abs(lx) <= box.halfX + margin && std::abs(lz) <= box.halfZ + margin;
 }
 
 float horizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
@@ -273,13 +110,102 @@ float distance(NavPoint a, NavPoint b) {
 }  // namespace
 
 struct NavMesh::Impl {
+    NavBuildSettings settings;
+    std::shared_ptr<NavMeshCache> cache;      // may be null
+    std::shared_ptr<const NavTileSet> tiles;  // the tiles the mesh holds
+    std::vector<NavBox> walkable;             // the boxes they were built from, for surface heights
+    int tileBits = 0;                         // of a polygon's address, for its tile
     DetourMeshPtr mesh;
     DetourQueryPtr query;
     dtQueryFilter filter;
     std::array<float, 3> boundsMin{};
     std::array<float, 3> boundsMax{};
-    float agentMaxClimb = 0.0f;
-    int maxSearchNodes = 0;
+
+    // Why the set's tiles cannot make a mesh whose tiles take `bits` of a polygon's address, or "".
+    static std::string checkTiles(const NavTileSet& set, int bits) {
+        const int maxPolys = 1 << (navAddressBits - bits);
+        bool anyFloor = false;
+        for (const NavTile& tile : set.tiles) {
+            if (!tile.data) continue;
+            anyFloor = true;
+            if (const int polys = polygonCount(*tile.data); polys > maxPolys) {
+                return tileName(tile) + " has " + std::to_string(polys) + " polygons, more than the " +
+                       std::to_string(maxPolys) + " a tile can address; use a smaller tile size";
+            }
+        }
+        return anyFloor ? "" : "nothing walkable is left once the obstacles and edges are cleared";
+    }
+
+    // Sets up a new Detour mesh holding every tile of the set. Returns why it could not, or "".
+    std::string assemble(const NavTileSet& set) {
+        const int bits = log2Ceil(set.tiles.size());
+        if (std::string problem = checkTiles(set, bits); !problem.empty()) return problem;
+        tileBits = bits;
+        mesh.reset(dtAllocNavMesh());
+        dtNavMeshParams params{};
+        params.tileWidth = static_cast<float>(settings.tileSize) * settings.cellSize;
+        params.tileHeight = params.tileWidth;
+        params.maxTiles = 1 << tileBits;
+        params.maxPolys = 1 << (navAddressBits - tileBits);
+        if (!mesh || dtStatusFailed(mesh->init(&params))) return "mesh could not be set up";
+        for (const NavTile& tile : set.tiles) {
+            if (tile.data && !addTile(*mesh, *tile.data)) return tileName(tile) + " could not be added";
+        }
+        query.reset(dtAllocNavMeshQuery());
+        if (!query || dtStatusFailed(query->init(mesh.get(), settings.maxSearchNodes))) {
+            return "route search could not be set up";
+        }
+        filter.setIncludeFlags(navWalkableFlag);
+        return {};
+    }
+
+    // Swaps the tiles in which the set differs from the one the mesh holds, leaving the others in
+    // place. The set must need as many address bits for its tiles as the mesh has.
+    std::string swapTiles(const NavTileSet& set) {
+        if (std::string problem = checkTiles(set, tileBits); !problem.empty()) return problem;
+        const auto keys = [](const NavTileSet& s) {
+            std::map<std::pair<int, int>, std::uint64_t> out;
+            for (const NavTile& tile : s.tiles) out.emplace(std::pair{tile.x, tile.z}, tile.key);
+            return out;
+        };
+        const auto kept = [](const std::map<std::pair<int, int>, std::uint64_t>& other, const NavTile& tile) {
+            const auto it = other.find({tile.x, tile.z});
+            return it != other.end() && it->second == tile.key;
+        };
+        const auto wanted = keys(set);
+        for (const NavTile& tile : tiles->tiles) {
+            if (kept(wanted, tile)) continue;
+            const dtTileRef ref = mesh->getTileRefAt(tile.x, tile.z, 0);
+            if (ref != 0 && dtStatusFailed(mesh->removeTile(ref, nullptr, nullptr))) {
+                return tileName(tile) + " could not be removed";
+            }
+        }
+        const auto held = keys(*tiles);
+        for (const NavTile& tile : set.tiles) {
+            if (kept(held, tile) || !tile.data) continue;
+            if (!addTile(*mesh, *tile.data)) return tileName(tile) + " could not be added";
+        }
+        return {};
+    }
+
+    // Remembers what the mesh now holds.
+    void adopt(const NavBuildPlan& plan, std::shared_ptr<const NavTileSet> set) {
+        tiles = std::move(set);
+        walkable = plan.walkable;
+        boundsMin = plan.boundsMin;
+        boundsMax = plan.boundsMax;
+    }
+
+    // Moves `p`, a point on the mesh, down (or up) onto the surface it stands for: the walkable box
+    // under it whose height is nearest the mesh's there. The mesh may reach a cell past a box's edge.
+    void putOnSurface(float* p) const {
+        const NavBox* nearest = nullptr;
+        for (const NavBox& box : walkable) {
+            if (!onFootprint(box, p[0], p[2], settings.cellSize)) continue;
+            if (!nearest || std::abs(box.y - p[1]) < std::abs(nearest->y - p[1])) nearest = &box;
+        }
+        if (nearest) p[1] = nearest->y;
+    }
 
     // The nearest polygon (0 when none) and point to `p` among those within `extents` of it. Detour
     // walks every tile cell a search box covers, mesh or not, so the box is clipped to the mesh's
@@ -333,105 +259,54 @@ NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
-                                        const NavBuildSettings& settings, std::string* error) {
-    const auto fail = [error](std::string message) -> std::unique_ptr<NavMesh> {
-        if (error) *error = "navigation mesh: " + std::move(message);
+                                        const NavBuildSettings& settings, std::string* error,
+                                        std::shared_ptr<NavMeshCache> cache) {
+    const auto fail = [error](const std::string& problem) -> std::unique_ptr<NavMesh> {
+        if (error) *error = "navigation mesh: " + problem;
         return nullptr;
     };
-    if (std::string problem = checkSettings(settings); !problem.empty()) return fail(problem);
-    if (walkable.empty()) return fail("no walkable surface");
-    if (std::string problem = checkBoxes(walkable, "walkable"); !problem.empty()) return fail(problem);
-    if (std::string problem = checkBoxes(obstacles, "obstacle"); !problem.empty()) return fail(problem);
-
-    // Two floor triangles per walkable box.
-    std::vector<float> vertices;
-    for (const NavBox& box : walkable) {
-        const auto c = corners(box);
-        for (const int corner : {0, 1, 2, 0, 2, 3}) vertices.insert(vertices.end(), &c[corner * 3], &c[corner * 3 + 3]);
+    std::string problem;
+    const std::optional<NavBuildPlan> plan = planNavBuild(walkable, obstacles, settings, problem);
+    if (!plan) return fail(problem);
+    std::shared_ptr<const NavTileSet> tiles = cache ? cache->find(*plan, true) : nullptr;
+    if (!tiles) {
+        std::size_t built = 0;
+        tiles = buildNavTiles(*plan, nullptr, problem, built);
+        if (!tiles) return fail(problem);
+        if (cache) cache->store(tiles, built, true);
     }
-    const std::vector<unsigned char> areas(vertices.size() / 9, RC_WALKABLE_AREA);
-    float boundsMin[3];
-    float boundsMax[3];
-    rcCalcBounds(vertices.data(), static_cast<int>(vertices.size() / 3), boundsMin, boundsMax);
-    boundsMin[1] -= verticalMargin;
-    boundsMax[1] += settings.agentHeight + verticalMargin;
-    if ((boundsMax[1] - boundsMin[1]) / settings.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-        return fail("walkable surfaces span too great a height for the cell height");
-    }
-
-    std::vector<std::array<float, 12>> carved;
-    carved.reserve(obstacles.size());
-    for (const NavBox& box : obstacles) carved.push_back(corners(box));
-
-    rcConfig config{};
-    config.cs = settings.cellSize;
-    config.ch = settings.cellHeight;
-    config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / settings.cellHeight));
-    config.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / settings.cellHeight));
-    config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize));
-    config.maxEdgeLen = static_cast<int>(maxEdgeLength / settings.cellSize);
-    config.maxSimplificationError = contourMaxError;
-    config.minRegionArea = minRegionCells;
-    config.mergeRegionArea = mergeRegionCells;
-    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    config.tileSize = settings.tileSize;
-    config.borderSize = config.walkableRadius + 3;
-    config.width = config.tileSize + 2 * config.borderSize;
-    config.height = config.width;
-    config.detailSampleDist = settings.cellSize * 6.0f;
-    config.detailSampleMaxError = settings.cellHeight;
-    rcVcopy(config.bmin, boundsMin);
-    rcVcopy(config.bmax, boundsMax);
-
-    int gridWidth = 0;
-    int gridDepth = 0;
-    rcCalcGridSize(boundsMin, boundsMax, settings.cellSize, &gridWidth, &gridDepth);
-    const long long tilesX = (gridWidth + settings.tileSize - 1) / settings.tileSize;
-    const long long tilesZ = (gridDepth + settings.tileSize - 1) / settings.tileSize;
-    if (tilesX * tilesZ > (1LL << maxTileBits)) {
-        return fail("the walkable area needs " + std::to_string(tilesX * tilesZ) + " tiles, more than " +
-                    std::to_string(1 << maxTileBits) + "; use a larger tile or cell size");
-    }
-    const int tileBits = log2Ceil(static_cast<int>(tilesX * tilesZ));
-    const int maxPolys = 1 << (addressBits - tileBits);
-
     auto impl = std::make_unique<Impl>();
-    impl->mesh.reset(dtAllocNavMesh());
-    dtNavMeshParams meshParams{};
-    rcVcopy(meshParams.orig, boundsMin);
-    meshParams.tileWidth = static_cast<float>(settings.tileSize) * settings.cellSize;
-    meshParams.tileHeight = meshParams.tileWidth;
-    meshParams.maxTiles = 1 << tileBits;
-    meshParams.maxPolys = maxPolys;
-    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&meshParams))) return fail("mesh could not be set up");
-
-    const TileInput input{settings, config, vertices, areas, carved, boundsMax[1] + verticalMargin};
-    int tilesWithFloor = 0;
-    for (int tz = 0; tz < tilesZ; ++tz) {
-        for (int tx = 0; tx < tilesX; ++tx) {
-            TileData tile = buildTile(input, tx, tz, maxPolys);
-            if (!tile.error.empty()) return fail(tile.error);
-            if (!tile.data) continue;
-            if (dtStatusFailed(impl->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                return fail("tile (" + std::to_string(tx) + ", " + std::to_string(tz) + ") could not be added");
-            }
-            static_cast<void>(tile.data.release());  // the mesh frees it now
-            ++tilesWithFloor;
-        }
-    }
-    if (tilesWithFloor == 0) return fail("nothing walkable is left once the obstacles and edges are cleared");
-
-    impl->query.reset(dtAllocNavMeshQuery());
-    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), settings.maxSearchNodes))) {
-        return fail("route search could not be set up");
-    }
-    impl->filter.setIncludeFlags(walkableFlag);
-    rcVcopy(impl->boundsMin.data(), boundsMin);
-    rcVcopy(impl->boundsMax.data(), boundsMax);
-    impl->agentMaxClimb = settings.agentMaxClimb;
-    impl->maxSearchNodes = settings.maxSearchNodes;
+    impl->settings = settings;
+    impl->cache = std::move(cache);
+    if (problem = impl->assemble(*tiles); !problem.empty()) return fail(problem);
+    impl->adopt(*plan, std::move(tiles));
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
+
+bool NavMesh::update(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles, std::string* error) {
+    const auto fail = [error](const std::string& problem) {
+        if (error) *error = "navigation mesh: " + problem;
+        return false;
+    };
+    std::string problem;
+    const std::optional<NavBuildPlan> plan = planNavBuild(walkable, obstacles, impl_->settings, problem);
+    if (!plan) return fail(problem);
+    if (plan->inputs == impl_->tiles->inputs) return true;
+    std::shared_ptr<const NavTileSet> tiles = impl_->cache ? impl_->cache->find(*plan, false) : nullptr;
+    if (!tiles) {
+        std::size_t built = 0;
+        tiles = buildNavTiles(*plan, impl_->tiles.get(), problem, built);
+        if (!tiles) return fail(problem);
+        if (impl_->cache) impl_->cache->store(tiles, built, false);
+    }
+    // A mesh whose tile count crosses a power of two needs other addresses: a new Detour mesh.
+    problem = log2Ceil(tiles->tiles.size()) == impl_->tileBits ? impl_->swapTiles(*tiles) : impl_->assemble(*tiles);
+    if (!problem.empty()) return fail(problem);
+    impl_->adopt(*plan, std::move(tiles));
+    return true;
+}
+
+const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }
 
 bool NavMesh::findRoute(NavPoint from, NavPoint to, std::vector<NavPoint>& corners) const {
     corners.clear();
@@ -443,10 +318,10 @@ bool NavMesh::findRoute(NavPoint from, NavPoint to, std::vector<NavPoint>& corne
     float end[3];
     if (!impl_->nearest(fromArray, startRef, start) || !impl_->nearest(toArray, endRef, end)) return false;
 
-    std::vector<dtPolyRef> polys(static_cast<std::size_t>(impl_->maxSearchNodes));
+    std::vector<dtPolyRef> polys(static_cast<std::size_t>(impl_->settings.maxSearchNodes));
     int polyCount = 0;
     const dtStatus found = impl_->query->findPath(startRef, endRef, start, end, &impl_->filter, polys.data(),
-                                                  &polyCount, impl_->maxSearchNodes);
+                                                  &polyCount, impl_->settings.maxSearchNodes);
     // A partial result ends at the polygon nearest the destination, short of it: no route.
     if (dtStatusFailed(found) || dtStatusDetail(found, DT_PARTIAL_RESULT) || polyCount == 0 ||
         polys[static_cast<std::size_t>(polyCount - 1)] != endRef) {
@@ -461,7 +336,11 @@ bool NavMesh::findRoute(NavPoint from, NavPoint to, std::vector<NavPoint>& corne
                                                              nullptr, nullptr, &cornerCount, maxCorners);
     if (dtStatusFailed(straight) || dtStatusDetail(straight, DT_BUFFER_TOO_SMALL) || cornerCount == 0) return false;
     corners.reserve(static_cast<std::size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) corners.push_back({points[i * 3 + 0], points[i * 3 + 1], points[i * 3 + 2]});
+    for (int i = 0; i < cornerCount; ++i) {
+        float* corner = &points[static_cast<std::size_t>(i) * 3];
+        impl_->putOnSurface(corner);
+        corners.push_back({corner[0], corner[1], corner[2]});
+    }
     return true;
 }
 
@@ -470,14 +349,14 @@ bool NavMesh::isOnMesh(NavPoint p, float tolerance) const {
     const float point[3] = {p.x, p.y, p.z};
     // A zero-sized search box can miss the polygon the point stands on; 1 mm is enough.
     const float reach = std::max(tolerance, 0.001f);
-    const float extents[3] = {reach, impl_->agentMaxClimb + reach, reach};
+    const float extents[3] = {reach, impl_->settings.agentMaxClimb + reach, reach};
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(impl_->query->findNearestPoly(point, extents, &impl_->filter, &ref, nearest)) || ref == 0) {
         return false;
     }
     return horizontalDistance(point, nearest) <= tolerance &&
-           std::abs(point[1] - nearest[1]) <= impl_->agentMaxClimb + tolerance;
+           std::abs(point[1] - nearest[1]) <= impl_->settings.agentMaxClimb + tolerance;
 }
 
 NavPoint NavMesh::nearestPoint(NavPoint p) const {
@@ -486,6 +365,7 @@ NavPoint NavMesh::nearestPoint(NavPoint p) const {
     float nearest[3];
     // A built mesh always has a polygon, so the widening search finds one.
     if (!impl_->nearest(point, ref, nearest)) return p;
+    impl_->putOnSurface(nearest);
     return {nearest[0], nearest[1], nearest[2]};
 }
 
@@ -508,7 +388,7 @@ bool NavAgentMotion::setDestination(const NavMesh& mesh, NavPoint from, NavPoint
 
 NavPoint NavAgentMotion::step(NavPoint current, float dt) {
     position_ = current;
-    if (corners_.empty() || !(dt > 0.0f)) return current;
+    if (corners_.empty() || !(dt > 0.0f) || arrived(current)) return current;
     float budget = std::min(speed_ * dt, remainingFrom(current) - stoppingDistance_);
     NavPoint at = current;
     while (budget > 0.0f) {

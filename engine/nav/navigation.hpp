@@ -8,11 +8,15 @@
 // agents at least their radius (rounded up to whole cells) away from obstacles and from the outer
 // edges of the walkable surfaces.
 //
-// Heights on the mesh approximate the surfaces: a point on the mesh lies up to about two cell heights
-// above the surface it stands for. Horizontal positions are what matter on the ground plane.
+// The points the mesh hands out (route corners, nearest points) lie on the surfaces: each at the
+// height of the walkable box it stands on. The mesh itself lies up to about two cell heights above
+// them, which the vertical tolerance of isOnMesh absorbs. Horizontal positions are what matter on the
+// ground plane.
 //
-// A NavMesh is built once per scene load and then only queried. Queries share one search pool, so a
-// mesh is queried from one thread at a time (the main thread).
+// The mesh is made of square tiles, each built only from the boxes that reach into it. A build looks
+// for the same inputs in a NavMeshCache first (nav_cache.hpp) and builds what it must on several
+// threads at once; switching boxes later rebuilds only the tiles they reach (update). Queries share
+// one search pool, so a mesh is queried from one thread at a time (the main thread).
 
 #include <cstddef>
 #include <memory>
@@ -45,6 +49,8 @@ struct NavBox {
     float halfZ = 0.5f;
     float yawDegrees = 0.0f;
     float y = 0.0f;
+
+    friend bool operator==(const NavBox&, const NavBox&) = default;
 };
 
 // How finely the mesh is built and which agent it is built for. Lengths in metres.
@@ -56,16 +62,33 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;  // largest step between floors an agent walks up or down
     int tileSize = 128;          // the mesh is built in square tiles of this many cells a side
     int maxSearchNodes = 4096;   // search pool size; bounds the length of a route in polygons
+
+    friend bool operator==(const NavBuildSettings&, const NavBuildSettings&) = default;
 };
+
+class NavMeshCache;
 
 // The walkable mesh of one level.
 class NavMesh {
 public:
-    // Builds the mesh from the walkable boxes minus the obstacles. Returns nullptr when the settings are
-    // out of range, when there is no walkable box, when nothing walkable is left after carving, or when
-    // the level is too large for the mesh's addressing; `error` (if given) then says why.
+    // Builds the mesh from the walkable boxes minus the obstacles (in any order: the same boxes give
+    // the same mesh). With a cache, a mesh of the same inputs is taken from it (memory, then its
+    // file), and a mesh that had to be built is kept in it (memory and file). Returns nullptr when the
+    // settings are out of range, when there is no walkable box, when nothing walkable is left after
+    // carving, or when the level is too large for the mesh's addressing; `error` (if given) then says
+    // why.
     static std::unique_ptr<NavMesh> build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
-                                          const NavBuildSettings& settings = {}, std::string* error = nullptr);
+                                          const NavBuildSettings& settings = {}, std::string* error = nullptr,
+                                          std::shared_ptr<NavMeshCache> cache = nullptr);
+
+    // Brings the mesh to a new set of boxes, with the same settings: only the tiles whose boxes
+    // changed are replaced, each taken from the cache's memory or rebuilt (a switch at run time
+    // writes no file). Returns false, and says why as build() does, when the boxes make no mesh; the
+    // mesh must then not be used any more.
+    bool update(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
+                std::string* error = nullptr);
+
+    const NavBuildSettings& settings() const;
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
@@ -114,7 +137,8 @@ public:
 
     // Moves from `current` along the route by speed x dt, passing as many corners as that reaches,
     // and never closer to the end than the stopping distance. Returns the new position (also
-    // remembered for remainingDistance()). Without a route, or with dt <= 0, returns `current`.
+    // remembered for remainingDistance()). Without a route, with dt <= 0, or once arrived, returns
+    // `current`: an agent that has arrived stands still rather than creep on by rounding.
     NavPoint step(NavPoint current, float dt);
 
     // True when there is a route and `current` is within the stopping distance of its end, measured

@@ -381,6 +381,66 @@ INSTANTIATE_TEST_SUITE_P(
             "TooManyTiles", {{0.0f, 0.0f, 5000.0f, 5000.0f, 0.0f, 0.0f}}, {}, withCellSize(0.1f), "tiles"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SurfaceCase {
+    const char* name;
+    std::vector<NavBox> walkable;
+    std::vector<NavBox> obstacles;
+    NavPoint from;  // each end at the height of its floor
+    NavPoint to;
+    std::vector<float> heights;  // of the floors the route crosses
+
+    friend std::ostream& operator<<(std::ostream& out, const SurfaceCase& c) { return out << c.name; }
+};
+
+class NavigationSurface : public testing::TestWithParam<SurfaceCase> {};
+
+TEST_P(NavigationSurface, CornersAndNearestPointsLieOnTheSurface) {
+    const SurfaceCase& c = GetParam();
+    const auto mesh = buildMesh(c.walkable, c.obstacles);
+    ASSERT_NE(mesh, nullptr);
+    std::vector<NavPoint> corners;
+    ASSERT_TRUE(mesh->findRoute(c.from, c.to, corners));
+    ASSERT_GE(corners.size(), 3u) << "the route should turn for the case to show its corners";
+    EXPECT_EQ(corners.front().y, c.from.y);
+    EXPECT_EQ(corners.back().y, c.to.y);
+    for (const NavPoint& corner : corners) {
+        EXPECT_NE(std::ranges::find(c.heights, corner.y), c.heights.end())
+            << "corner (" << corner.x << ", " << corner.y << ", " << corner.z << ")";
+        EXPECT_TRUE(mesh->isOnMesh(corner, 0.05f));
+    }
+    // From a little above the floor, the nearest point is on it.
+    EXPECT_EQ(mesh->nearestPoint({c.from.x, c.from.y + 0.3f, c.from.z}).y, c.from.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floors, NavigationSurface,
+    testing::Values(SurfaceCase{"Ground", {floor20}, {middleWall}, {-6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {0.0f}},
+                    SurfaceCase{"Raised",
+                                {{0.0f, 0.0f, 10.0f, 10.0f, 0.0f, 1.5f}},
+                                {{0.0f, 0.0f, 0.5f, 6.0f, 0.0f, 1.5f}},
+                                {-6.0f, 1.5f, 0.0f},
+                                {6.0f, 1.5f, 0.0f},
+                                {1.5f}},
+                    SurfaceCase{"LowStep",
+                                {floorLeft, {2.0f, 0.0f, 5.0f, 5.0f, 0.0f, 0.2f}},
+                                {{-3.0f, 0.0f, 0.5f, 3.0f, 0.0f, 0.0f}},
+                                {-6.0f, 0.0f, 0.0f},
+                                {4.0f, 0.2f, 0.0f},
+                                {0.0f, 0.2f}},
+                    SurfaceCase{"DeckAboveGround",
+                                {floor20, {0.0f, 0.0f, 4.0f, 4.0f, 0.0f, 3.0f}},
+                                {{0.0f, 0.0f, 0.5f, 2.5f, 0.0f, 3.0f}},
+                                {-2.5f, 3.0f, 0.0f},
+                                {2.5f, 3.0f, 0.0f},
+                                {3.0f}},
+                    SurfaceCase{"TurnedFloor",
+                                {{0.0f, 0.0f, 10.0f, 10.0f, 30.0f, 0.7f}},
+                                {{0.0f, 0.0f, 0.5f, 6.0f, 30.0f, 0.7f}},
+                                {-5.0f, 0.7f, 3.0f},
+                                {5.0f, 0.7f, -3.0f},
+                                {0.7f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Navigation, ObstacleOnlyBlocksFloorsFromItsBaseUp) {
     // A raised obstacle (a bridge deck at 3 m) leaves the ground below it walkable.
     const NavBox raised{0.0f, 0.0f, 0.5f, 6.0f, 0.0f, 3.0f};
