@@ -37,6 +37,9 @@ public:
         player = &byId("player");
         for (const char* id : {"target0", "target1", "target2"}) targets.push_back(&byId(id));
         floor = &component<engine::NavSurface>("floor");
+        // The floor joins the navigation after the load, so its mesh is built by the first route query
+        // and only the tests that draw path lines pay for it.
+        floor->setEnabled(true);
         start();
     }
 
