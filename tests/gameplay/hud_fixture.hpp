@@ -151,7 +151,8 @@ private:
             pedals.push_back(&component<engine::PedalButton>(id));
         // The HUD and the timer come from separate files, as the timer differs between test binaries.
         ui->timerForAD = timer;
-        // The controller is off, so it has not claimed the class-wide slot itself.
+        // The controller's object starts switched off in most of these worlds, so it has not claimed
+        // the class-wide slot itself.
         GamePlayHandler::instance = level;
     }
 };
