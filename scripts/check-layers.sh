@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that points up or sideways where the layers forbid it (docs/architecture.md).
 # Each folder below may include its own files and those of the folders listed for it; includes of
-# system and library headers (<...>) are not checked. Usage: check-layers.sh [REPOSITORY_ROOT]
+# system and library headers (<...>) are not checked. The test folders follow the folders they test. Usage: check-layers.sh [REPOSITORY_ROOT]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -23,6 +23,14 @@ declare -A may=(
     [app]="$engine_all core gameplay ads missions"
     [bench]="$engine_all"
 )
+
+# The test tree obeys the same layers: tests/FOLDER may include what FOLDER may include, FOLDER itself,
+# and the test headers of FOLDER and of the folders below it (tests/engine/temp_dir.hpp is engine-level).
+for folder in engine core gameplay ads missions app; do
+    allowed="${may[$folder]} $folder tests/$folder"
+    for below in ${may[$folder]}; do allowed+=" tests/$below"; done
+    may[tests/$folder]="$allowed"
+done
 
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {

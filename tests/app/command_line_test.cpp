@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "app/game_world.hpp"
@@ -87,6 +88,11 @@ TEST(CommandLineTest, ScenarioExitCodesFollowTheWorstFile) {
 struct Usage {
     std::vector<std::string> args;
     const char* problem;
+    friend std::ostream& operator<<(std::ostream& out, const Usage& c) {
+        out << "citydrive";
+        for (const std::string& arg : c.args) out << ' ' << arg;
+        return out;
+    }
 };
 
 class UsageTest : public ::testing::TestWithParam<Usage> {};

@@ -2,6 +2,7 @@
 // and fail with their lines, problems stop the file with exit code 2.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "app/scenario/runner.hpp"
@@ -126,6 +127,7 @@ print prefs
 struct Problem {
     const char* line;
     const char* output;
+    friend std::ostream& operator<<(std::ostream& out, const Problem& c) { return out << c.line; }
 };
 
 class ScenarioProblemTest : public ::testing::TestWithParam<Problem> {};

@@ -2,6 +2,8 @@
 // "FILE:LINE: ..." problem and nothing of the script runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/scenario/script.hpp"
 #include "tests/app/test_world.hpp"
 
@@ -54,6 +56,7 @@ TEST(ScenarioScriptTest, SubjectsAndComparisons) {
 struct BadLine {
     const char* line;
     const char* problem;
+    friend std::ostream& operator<<(std::ostream& out, const BadLine& c) { return out << c.line; }
 };
 
 class ScenarioParseErrorTest : public ::testing::TestWithParam<BadLine> {};

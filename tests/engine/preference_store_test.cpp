@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,7 @@ TEST_F(PreferenceStoreFile, ClearRemovesEveryEntryForGood) {
 struct BrokenFile {
     const char* name;
     void (*breakIt)(const fs::path& file);
+    friend std::ostream& operator<<(std::ostream& out, const BrokenFile& c) { return out << c.name; }
 };
 
 void garbageBytes(const fs::path& file) { writeFile(file, std::string(4096, '\x5a') + "not a database"); }

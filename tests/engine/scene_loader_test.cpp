@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
@@ -242,6 +243,7 @@ TEST_F(SceneLoaderTest, OverridesFromFurtherOutWinAndNestedInstancesNestTheirIds
 struct BadCase {
     const char* file;
     const char* line;  // after "FILE: "
+    friend std::ostream& operator<<(std::ostream& out, const BadCase& c) { return out << c.file; }
 };
 
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};

@@ -1,6 +1,7 @@
 #pragma once
-// The navigation-aid tests' world: the HUD world of the gameplay tests (HUD, fuel timer, car, a level
-// controller that starts no level) plus what the markers, gates, path lines and door entry meet:
+// The navigation-aid tests' world: the HUD world of the gameplay tests (HUD, fuel timer, car) with the
+// level controller of tests/fixtures/gameplay/guide.json and what the markers, gates, path lines and
+// door entry meet:
 //   - the level controller's object switched on with the controller itself off, so its routines run
 //     but no level start-up does; its driving and on-foot cameras; the car as PlayerCar 0;
 //   - the car tagged "Player" with a solid box and the car's door entry point (driver door, seat
@@ -12,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/core_types.hpp"
 #include "engine/kits/character/character.hpp"
 #include "engine/kits/vehicle/vehicle.hpp"
 #include "engine/media/animation.hpp"
 #include "engine/nav/nav_components.hpp"
 #include "engine/physics/physics.hpp"
 #include "gameplay/entry_point_check.hpp"
-#include "gameplay/gameplay_types.hpp"
 #include "gameplay/player_manager.hpp"
 #include "tests/gameplay/hud_fixture.hpp"
 
@@ -27,21 +26,20 @@ namespace guidetest {
 
 class GuideWorld : public hudtest::HudWorld {
 public:
-    GuideWorld() {
-        registerCoreTypes();
-        registerGameplayTypes();
-        engine::SceneObject& root = *world.find("Level");
-        level->setEnabled(false);
-        root.setActive(true);
-        level->PlayerVeh_Cam = &world.createObject("CarCamera").addComponent<engine::ChaseCamera>();
-        level->TPS_Cam = &world.createObject("WalkCamera").addComponent<engine::ThirdPersonCamera>();
-        level->PlayerCar = {car};
-        level->CarDestinationPartical = world.createObject("CarMarkerPlace").ref();
-        buildCar();
-        buildCharacter();
-        buildTargets();
-        floor = &world.createObject("Floor").addComponent<engine::NavSurface>();
-        floor->size = {140, 0, 140};
+    GuideWorld() : HudWorld("gameplay/guide.json") {
+        carObject = &car->object();
+        rig = &component<PlayerManager>("car");
+        door = &component<EntryPointCheck>("driverDoor");
+        doorAnimator = &component<engine::Animator>("animatedDoor");
+        leftDoor = &byId("leftDoor");
+        besideSeat = &byId("besideSeat");
+        seat = &byId("seat");
+        player = &byId("player");
+        for (const char* id : {"target0", "target1", "target2"}) targets.push_back(&byId(id));
+        floor = &component<engine::NavSurface>("floor");
+        // The floor joins the navigation after the load, so its mesh is built by the first route query
+        // and only the tests that draw path lines pay for it.
+        floor->setEnabled(true);
         start();
     }
 
@@ -77,72 +75,12 @@ public:
         who.transform().setPosition({-60, 0, -60});
         world.step();
     }
-    bool logged(const std::string& text) const {
-        for (const auto& line : log->lines())
-            if (line.text == text) return true;
-        return false;
-    }
     // The normal log lines that start with `prefix`, in order.
     std::vector<std::string> lines(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const auto& line : log->lines())
             if (line.level == engine::LogLevel::Normal && line.text.rfind(prefix, 0) == 0) out.push_back(line.text);
         return out;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const auto& line : log->lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-        return out;
-    }
-
-private:
-    void buildCar() {
-        carObject = &car->object();
-        carObject->setTag("Player");
-        carObject->transform().setPosition({-60, 0, -60});
-        carObject->addComponent<engine::BoxCollider>().size = {2, 1, 4};
-        rig = &carObject->addComponent<PlayerManager>();
-        leftDoor = &world.createObject("TempLeftDoor", carObject);
-        leftDoor->setActive(false);
-        rig->TempLeftDoor = leftDoor->ref();
-
-        engine::SceneObject& entry = world.createObject("DriverDoor", carObject);
-        door = &entry.addComponent<EntryPointCheck>();
-        door->Manager = rig;
-        doorAnimator = &world.createObject("AnimatedDoor", carObject).addComponent<engine::Animator>();
-        door->DoorAnimation = doorAnimator;
-        besideSeat = &world.createObject("BesideSeat", carObject);
-        besideSeat->transform().setLocalPosition({-1.2f, 0, 0.3f});
-        besideSeat->transform().setLocalEulerAngles({0, 90, 0});
-        seat = &world.createObject("Seat", carObject);
-        seat->transform().setLocalPosition({-0.4f, 0.5f, 0.3f});
-        door->PlayerStartSitPos = besideSeat->ref();
-        door->PlayerSittPos = seat->ref();
-        rig->DoorSetting = door;
-    }
-
-    void buildCharacter() {
-        player = &world.createObject("Player_Gang");
-        player->setTag("Player");
-        player->transform().setPosition({-40, 0, -40});
-        player->addComponent<engine::RigidBody>().isKinematic = true;
-        player->addComponent<engine::CapsuleCollider>().radius = 0.4f;
-        level->vTP_A = &player->addComponent<engine::Animator>();
-        level->vTP_R = player->getComponent<engine::RigidBody>();
-        level->vTP_C = &player->addComponent<engine::ThirdPersonController>();
-        level->vTP_Ip = &player->addComponent<engine::ThirdPersonInput>();
-        level->TP_Player = player->ref();
-    }
-
-    void buildTargets() {
-        for (int i = 0; i < 3; ++i) {
-            engine::SceneObject& t = world.createObject("Target" + std::to_string(i));
-            t.transform().setPosition({10.0f * static_cast<float>(i + 1), 0, 0});
-            t.setActive(false);
-            targets.push_back(&t);
-            levelRecord().NextDetinationTarget.push_back(t.ref());
-        }
     }
 };
 

@@ -1,16 +1,16 @@
 #pragma once
-// A minimal gameplay HUD world for the HUD and fuel-timer tests: the HUD with every required
-// reference, the fuel timer on its own switched-off object, a bare level controller (switched off, so
-// it starts no level) carrying the engine-sound object and a car, a progress store (switched off, so
-// its start-up grant and schedule stay out of the way) and, on request, a stand-in primary ad manager
-// whose rewarded videos the test completes by hand.
+// A minimal gameplay HUD world for the HUD tests, built from scene files under tests/fixtures/: the
+// HUD with every required reference (gameplay/hud.json), a fuel timer on its own switched-off object
+// and a rewarded-video manager (stand-ins here, gameplay/hud_stand_ins.json), a bare level controller
+// (switched off, so it starts no level) carrying the engine-sound object and a car
+// (gameplay/hud_level.json), and a progress store (switched off, so its start-up grant and schedule
+// stay out of the way). The ad manager serves rewards only once a test asks for it.
 //
 // Time runs in fixed steps of 0.01 s.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ads/admob_ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "engine/kits/traffic/traffic.hpp"
 #include "engine/kits/vehicle/car_controller.hpp"
@@ -18,45 +18,11 @@
 #include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "gameplay/ui_manager.hpp"
-#include "missions/timer_for_ad.hpp"
+#include "tests/engine/fixture_scene.hpp"
+#include "tests/gameplay/hud_stand_ins.hpp"
+#include "tests/gameplay/test_types.hpp"
 
 namespace hudtest {
-
-// The primary ad manager as reward buttons see it: it remembers the loads asked for and the reward
-// handed to its last rewarded show, which the test runs to "earn" the reward.
-class FakeAdManager : public AdmobAdsManager {
-public:
-    int loads = 0;
-    RewardUserDelegate pendingReward;
-
-    bool IsRewardedAdReady() override { return true; }
-    bool IsMediumBannerReady() override { return false; }
-    bool IsSmallBannerReady() override { return false; }
-    bool IsInterstitialAdReady() override { return false; }
-    void LoadSmallBanner() override {}
-    void LoadMediumBanner() override {}
-    void LoadInterstitial() override {}
-    void LoadRewardedVideo() override { ++loads; }
-    void LoadAppOpenAd() override {}
-    void ShowInterstitial() override {}
-    void ShowSmallBanner(AdPosition) override {}
-    void ShowMediumBanner(AdPosition) override {}
-    void HideSmallBannerEvent() override {}
-    void HideMediumBannerEvent() override {}
-    void ShowRewardedVideo(RewardUserDelegate reward) override { pendingReward = std::move(reward); }
-    void ShowAppOpenAd() override {}
-    void SHowBannerAfterAppOpenAd() override {}
-    void showLoading() override {}
-
-    // The player watched the video to the end.
-    bool earn() {
-        if (!pendingReward) return false;
-        auto reward = std::move(pendingReward);
-        pendingReward = nullptr;
-        reward();
-        return true;
-    }
-};
 
 inline std::shared_ptr<engine::AudioClip> clip(std::string name) {
     auto c = std::make_shared<engine::AudioClip>();
@@ -65,26 +31,20 @@ inline std::shared_ptr<engine::AudioClip> clip(std::string name) {
     return c;
 }
 
-class HudWorld {
+// The HUD world with the fuel timer and the ad manager of the test binary: the stand-ins here, the
+// real timer in the fuel-timer tests. `Ads` serves rewards after `plugIn()`.
+template <class Timer, class Ads>
+class BasicHudWorld {
 public:
     static constexpr float kStep = 0.01f;
-
-    HudWorld() {
-        world.setFixedStep(kStep);
-        world.log().addSink(log);
-        buildLevelController();
-        buildTimer();
-        buildHud();
-        buildProgressStore();
-    }
 
     engine::World world;
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
     UIManager* ui = nullptr;
-    TimerForAD* timer = nullptr;
+    Timer* timer = nullptr;
     GamePlayHandler* level = nullptr;
     GameManager* progress = nullptr;
-    FakeAdManager* ads = nullptr;
+    Ads* ads = nullptr;
     engine::CarController* car = nullptr;
 
     engine::SceneObject* hud = nullptr;  // the HUD's own object (off until start())
@@ -109,14 +69,18 @@ public:
         return *progress;
     }
 
-    // A primary ad manager; `mediation` routes shows to the (absent) mediation manager.
-    FakeAdManager& withAdManager(bool mediation = false) {
-        ads = &world.createObject("AdManager").addComponent<FakeAdManager>();
+    // The ad manager switched on and serving rewards; `mediation` routes shows to the (absent)
+    // mediation manager.
+    Ads& withAdManager(bool mediation = false) {
+        ads = &engine::testing::componentById<Ads>(world, "adManager");
         ads->Ads_Googel_Max = mediation;
-        AdmobAdsManager::Instance = ads;
-        RewardRequest::provider = ads;  // as the real manager does when it starts
+        ads->object().setActive(true);
+        ads->plugIn();
         return *ads;
     }
+
+    // The objective the level controller hands out.
+    void setObjective(std::string text) { level->currentLevelData().ObjectiveTask = std::move(text); }
 
     void seconds(double s) { world.advanceSeconds(s); }
     // Times measured on real time from the last mark, so they run on while the game is paused.
@@ -128,152 +92,80 @@ public:
     engine::SceneObject& object(const std::string& path) const { return *world.find(path); }
     bool active(const std::string& path) const { return world.find(path)->activeSelf(); }
     float scaleOf(const engine::SceneObject* o) const { return o->transform().localScale().x; }
+    bool logged(const std::string& text) const {
+        for (const auto& line : log->lines())
+            if (line.text == text) return true;
+        return false;
+    }
+    // The error lines logged so far (scene-data errors caught at the dispatch boundary).
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const engine::LogLine& line : log->lines())
+            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+        return out;
+    }
+
+protected:
+    // Builds the world from `files` (relative to tests/fixtures/, built as one scene in order) once
+    // `registerTypes` has registered every component type they name.
+    BasicHudWorld(void (*registerTypes)(), const std::vector<std::string>& files) {
+        world.setFixedStep(kStep);
+        world.log().addSink(log);
+        registerTypes();
+        addClips();
+        engine::testing::loadFixtureScene(world, files);
+        findParts();
+    }
+
+    template <class T>
+    T& component(const std::string& id) const {
+        return engine::testing::componentById<T>(world, id);
+    }
+    engine::SceneObject& byId(const std::string& id) const { return engine::testing::objectById(world, id); }
 
 private:
     double mark_ = 0;
 
-    engine::SceneObject& make(const std::string& name, engine::SceneObject* parent, bool on = true) {
-        engine::SceneObject& o = world.createObject(name, parent);
-        o.setActive(on);
-        return o;
+    // The sounds the HUD's scene names.
+    void addClips() {
+        for (const char* name : {"SoundSourceClip", "GameplayMusic", "PauseClip", "LevelCompleteClip",
+                                 "LevelCompleteClip2", "CarEnterSound", "CheckPointHit", "CarDoorOpenSound",
+                                 "CarDoorCloseSound", "BtnClickSound", "TextTypingS", "Horn0", "Horn1"})
+            world.assets().add(clip(name));
     }
 
-    void buildLevelController() {
-        engine::SceneObject& root = make("Level", nullptr, false);
-        level = &root.addComponent<GamePlayHandler>();
+    void findParts() {
+        ui = &component<UIManager>("hud");
+        timer = &component<Timer>("fuelTimer");
+        level = &component<GamePlayHandler>("level");
+        progress = &component<GameManager>("progress");
+        car = &component<engine::CarController>("car");
+        hud = &byId("hud");
+        tpsPanel = &byId("tpsPanel");
+        vehPanel = &byId("vehPanel");
+        carSound = &byId("carSound");
+        dashboardInputs = &component<engine::DashboardInputs>("dashboard");
+        dashboardDisplay = &component<engine::DashboardDisplay>("dashboard");
+        mobileButtons = &component<engine::MobileButtons>("dashboard");
+        for (const char* id : {"gas", "brake", "left", "right", "handBrake"})
+            pedals.push_back(&component<engine::PedalButton>(id));
+        // The HUD and the timer come from separate files, as the timer differs between test binaries.
+        ui->timerForAD = timer;
+        // The controller's object starts switched off in most of these worlds, so it has not claimed
+        // the class-wide slot itself.
         GamePlayHandler::instance = level;
-        carSound = &make("CarSound", nullptr);
-        level->CarSound = carSound;
-        level->CarSoundCheck = true;
-        engine::SceneObject& carObject = make("Car", nullptr);
-        carObject.addComponent<engine::RigidBody>();
-        car = &carObject.addComponent<engine::CarController>();
-        car->useFuelConsumption = true;
-        car->fuelTankCapacity = 50;
-        car->fuelTank = 20;
-        level->CurrentPlayerCar = car;
-        level->TrafficSystem = &make("Traffic", nullptr, false).addComponent<engine::TrafficSystem>();
-        level->TrafficHolder = make("TrafficCars", nullptr).ref();
-        level->Environment = make("Environment", nullptr).ref();
-        Level record;
-        record.CurrentLevel = make("LevelRoot", nullptr).ref();
-        record.ObjectiveTask = "Drive to the garage";
-        level->GameModes = {GameMode{{record}}};
     }
+};
 
+class HudWorld : public BasicHudWorld<FakeFuelTimer, FakeAdManager> {
 public:
-    // The objective the level controller hands out.
-    void setObjective(std::string text) { level->currentLevelData().ObjectiveTask = std::move(text); }
+    HudWorld() : HudWorld("gameplay/hud_level.json") {}
 
-private:
-    void buildTimer() {
-        engine::SceneObject& gauge = make("FuelGauge", nullptr);
-        engine::SceneObject& t = make("FuelTimer", nullptr, false);
-        timer = &t.addComponent<TimerForAD>();
-        timer->FuleSliderGameplay = &make("Slider", &gauge).addComponent<engine::Slider>();
-        timer->FuleFuleImageGameplay = gauge.ref();
-        timer->FuleFillImage = &make("Fill", nullptr).addComponent<engine::Image>();
-        timer->FuleImage = &make("FuelIcon", nullptr).addComponent<engine::Animator>();
-        engine::SceneObject& display = make("TimerObj", nullptr, false);
-        timer->TimerObj = display.ref();
-        timer->TimerText = &make("TimerText", &display).addComponent<engine::Text>();
-        timer->HandIndicator = make("Hand", nullptr, false).ref();
-        engine::SceneObject& alarm = make("Alarm", nullptr);
-        timer->AlarmBtn = &alarm.addComponent<engine::Button>();
-        timer->Alarm_Anim = &alarm.addComponent<engine::Animator>();
-        timer->Alarm_Anim->setEnabled(false);
-        timer->AlarmSound = &alarm.addComponent<engine::AudioSource>();
-        engine::SceneObject& dialog = make("FulePanel", nullptr, false);
-        timer->FulePanel = dialog.ref();
-        timer->FuleRemaingPanel = make("Remaining", &dialog, false).ref();
-        timer->FuleEndPanel = make("End", &dialog, false).ref();
-        timer->RewardPanel = make("Reward", &dialog, false).ref();
-        timer->InnerPanel = make("Inner", &dialog).ref();
-    }
-
-    void buildHud() {
-        hud = &make("HUD", nullptr, false);
-        ui = &hud->addComponent<UIManager>();
-        UIManager& u = *ui;
-        tpsPanel = &make("TPS", nullptr, false);
-        vehPanel = &make("Veh", nullptr, false);
-        make("Part0", vehPanel, false);
-        make("Part1", vehPanel);
-        u.TPS_ControlsPanel = tpsPanel->ref();
-        u.Veh_ControlsPanel = vehPanel->ref();
-        for (const char* name :
-             {"GearSystem", "EnterCarBtn", "EnterCarBtnFade", "SkipBtn", "PetrolFilling", "SwipeHint", "JoystickHint",
-              "LevelCompletePanel", "PausePanel", "LevelLabel", "WalkingPeople", "ObjectivePanel",
-              "LevelCompleteAdInter", "AdLoading", "FuelGaugeGroup"})
-            make(name, nullptr, false);
-        object("WalkingPeople").setActive(true);
-        u.GearSystem = object("GearSystem").ref();
-        object("GearSystem").setActive(true);
-        u.EnterCarBtn = object("EnterCarBtn").ref();
-        u.EnterCarBtnwithFadeSystem = object("EnterCarBtnFade").ref();
-        u.SkipBtn = object("SkipBtn").ref();
-        u.PetrolFilling = object("PetrolFilling").ref();
-        u.SwiptIndicatorMark = object("SwipeHint").ref();
-        u.JoySticIndicator = object("JoystickHint").ref();
-        u.LevelCompeletPanel = object("LevelCompletePanel").ref();
-        u.PausePanel = object("PausePanel").ref();
-        u.CurrentLevelObj = object("LevelLabel").ref();
-        u.WalkingPeople = object("WalkingPeople").ref();
-        u.ObjectivePanel = object("ObjectivePanel").ref();
-        u.LevelCompleteAdInter = object("LevelCompleteAdInter").ref();
-        u.AdLoadingPanel = object("AdLoading").ref();
-        u.FuleImage = object("FuelGaugeGroup").ref();
-        timer->AdLoadingPanel = u.AdLoadingPanel;
-
-        u.TouchControl = &make("Joystick", nullptr).addComponent<engine::TouchJoystick>();
-        engine::SceneObject& pedalRow = make("Pedals", nullptr);
-        for (const char* name : {"Gas", "Brake", "Left", "Right", "HandBrake"})
-            pedals.push_back(&make(name, &pedalRow).addComponent<engine::PedalButton>());
-        u.GasInput = pedals[0];
-        u.BreakInput = pedals[1];
-        u.LeftTurnInput = pedals[2];
-        u.RightTurnInput = pedals[3];
-        u.HandBreak = pedals[4];
-
-        engine::SceneObject& canvas = make("CarCanvas", nullptr);
-        engine::SceneObject& dash = make("Dashboard", &canvas);
-        dashboardInputs = &dash.addComponent<engine::DashboardInputs>();
-        dashboardDisplay = &dash.addComponent<engine::DashboardDisplay>();
-        mobileButtons = &dash.addComponent<engine::MobileButtons>();
-        u.CanvesControls = canvas.ref();
-
-        u.CurrentLevel = &make("LevelNumber", nullptr).addComponent<engine::Text>();
-        u.LevelRewardText = &make("RewardText", nullptr).addComponent<engine::Text>();
-        u.TotalScoreText = &make("TotalText", nullptr).addComponent<engine::Text>();
-        u.ObjectiveText = &make("ObjectiveText", nullptr).addComponent<engine::Text>();
-        u.FadeImage = &make("Fade", nullptr, false).addComponent<engine::Image>();
-        u.timerForAD = timer;
-
-        auto& music = make("Music", nullptr).addComponent<engine::AudioSource>();
-        music.playOnAwake = false;
-        music.setVolume(0.3f);
-        auto& sound = make("Sound", nullptr).addComponent<engine::AudioSource>();
-        sound.playOnAwake = false;
-        sound.setClip(clip("SoundSourceClip"));
-        u.MusicSource = &music;
-        u.SoundSource = &sound;
-        u.GameplayMusic = clip("GameplayMusic");
-        u.PauseClip = clip("PauseClip");
-        u.LevelCompleteClip = clip("LevelCompleteClip");
-        u.LevelCompleteClip2 = clip("LevelCompleteClip2");
-        u.CarEnterSound = clip("CarEnterSound");
-        u.CheckPointHit = clip("CheckPointHit");
-        u.CarDoorOpenSound = clip("CarDoorOpenSound");
-        u.CarDoorCloseSound = clip("CarDoorCloseSound");
-        u.BtnClickSound = clip("BtnClickSound");
-        u.TextTypingS = clip("TextTypingS");
-        u.CarHorns = {clip("Horn0"), clip("Horn1")};
-    }
-
-    void buildProgressStore() {
-        engine::SceneObject& store = make("GameManager", nullptr, false);
-        progress = &store.addComponent<GameManager>();
-    }
+protected:
+    // The HUD world with another level-controller file (one that places "level", "car" and "carSound").
+    explicit HudWorld(const std::string& levelFile)
+        : BasicHudWorld(gameplaytest::registerGameplayTestTypes,
+                        {levelFile, "gameplay/hud_stand_ins.json", "gameplay/hud.json"}) {}
 };
 
 // The names of the clips played one-shot on a source, in order.

@@ -1,40 +1,29 @@
 #pragma once
-// A small world for the vehicle-rig tests: a level controller that is there but starts no level
-// (its component is switched off on an active object, so its routines can run), one level record,
-// one car record with its dirt values, and a switched-off player car carrying the car controller, a
-// rigid body, a trigger and the rig with a three-slot body, two wheels and clean and dirty materials.
+// A small world for the vehicle-rig tests (tests/fixtures/gameplay/rig.json): a level controller that
+// is there but starts no level (its component is switched off on an active object, so its routines
+// can run), one level record, one car record with its dirt values, and a switched-off player car
+// carrying the car controller, a rigid body, a trigger and the rig with a three-slot body, two wheels
+// and clean and dirty materials.
 //
 // Time runs in fixed steps of 0.1 s. `switchOn()` is the controller placing the car.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/core_types.hpp"
 #include "engine/kits/vehicle/car_controller.hpp"
 #include "engine/media/render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/services/log.hpp"
 #include "gameplay/game_play_handler.hpp"
-#include "gameplay/gameplay_types.hpp"
 #include "gameplay/hit_by_car.hpp"
 #include "gameplay/player_manager.hpp"
+#include "tests/engine/fixture_scene.hpp"
+#include "tests/gameplay/test_types.hpp"
 
 namespace rigtest {
 
 inline constexpr float kStep = 0.1f;
-
-// Dirt values of every part: clean rust 0 / dirt 0.1, full rust 1 / dirt 0.9, 0.1 per frame.
-inline DustEffect dustValues() {
-    DustEffect d;
-    d.DustEffectSpeed = 10;
-    d.RemoveDustEffectSpeed = 10;
-    d.No_Dust_RustIntensity_Value = 0;
-    d.Full_Dust_RustIntensity_Value = 1;
-    d.No_Dust_DirtIntensity_Value = 0.1f;
-    d.Full_Dust_DirtIntensity_Value = 0.9f;
-    return d;
-}
 
 inline std::shared_ptr<engine::Material> material(std::string name) {
     auto m = std::make_shared<engine::Material>();
@@ -52,12 +41,19 @@ public:
 class RigWorld {
 public:
     RigWorld() {
-        registerCoreTypes();
-        registerGameplayTypes();
+        gameplaytest::registerGameplayTestTypes();
         world.setFixedStep(kStep);
         world.log().addSink(log);
-        buildController();
-        buildCar();
+        // The painted materials: red paint on the body and on the doors.
+        world.assets().material("Paint")->setColor("_Color", {0.8f, 0.1f, 0.1f, 1});
+        world.assets().material("DoorPaint")->setColor("_Color", {0.8f, 0.1f, 0.1f, 1});
+        engine::testing::loadFixtureScene(world, {"gameplay/rig.json"});
+        controller = &component<GamePlayHandler>("controller");
+        carObject = &engine::testing::objectById(world, "car");
+        car = &component<engine::CarController>("car");
+        rig = &component<PlayerManager>("car");
+        for (const char* id : {"body", "door1", "door2"}) body.push_back(&component<engine::MeshRenderer>(id));
+        for (const char* id : {"wheelL", "wheelR"}) wheels.push_back(&component<engine::MeshRenderer>(id));
     }
 
     engine::World world;
@@ -68,7 +64,7 @@ public:
     PlayerManager* rig = nullptr;
     std::vector<engine::MeshRenderer*> body;    // slots 0 .. 2
     std::vector<engine::MeshRenderer*> wheels;  // the controller's wheel renderers
-    std::shared_ptr<engine::Material> tyre = material("Tyre");
+    std::shared_ptr<engine::Material> tyre = world.assets().material("Tyre");
 
     Level& level() { return controller->GameModes.at(0).GameLevels.at(0); }
 
@@ -117,45 +113,9 @@ public:
     }
 
 private:
-    void buildController() {
-        engine::SceneObject& o = world.createObject("GamePlayHandler");
-        o.setActive(false);
-        controller = &o.addComponent<GamePlayHandler>();
-        controller->setEnabled(false);
-        o.setActive(true);
-        controller->GameModes = {GameMode{{Level{}}}};
-        TruckDetails record;
-        record.Tyer = tyre;
-        record.dustEffect = {dustValues(), dustValues(), dustValues(), dustValues()};
-        controller->CarList = {record};
-        for (const char* name : {"WheelL", "WheelR"}) {
-            wheels.push_back(&part(name));
-            controller->meshRenderers.push_back(wheels.back());
-        }
-    }
-
-    void buildCar() {
-        carObject = &world.createObject("PlayerCar");
-        carObject->setActive(false);
-        carObject->addComponent<engine::RigidBody>().isKinematic = true;
-        auto& trigger = carObject->addComponent<engine::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {2, 1, 4};
-        car = &carObject->addComponent<engine::CarController>();
-        car->canControl = false;
-        rig = &carObject->addComponent<PlayerManager>();
-        for (const char* name : {"Body", "Door1", "Door2"}) {
-            body.push_back(&part(name));
-            rig->CarBodyParts.push_back(body.back());
-        }
-        rig->OrignalCarBodyM = {material("Paint"), material("Interior"), material("Glass")};
-        rig->DirtyBodyMatrials = {material("DirtyPaint"), material("DirtyInterior"), material("DirtyGlass")};
-        rig->OrignalDoorM = {material("DoorFrame"), material("DoorGlass"), material("DoorPaint")};
-        rig->DirtyDoorMatrials = {material("DirtyDoorFrame"), material("DirtyDoorGlass"), material("DirtyDoorPaint")};
-        rig->OrignalWheel_M = material("Wheel");
-        rig->Wheel_M = material("DirtyWheel");
-        rig->OrignalCarBodyM[0]->setColor("_Color", {0.8f, 0.1f, 0.1f, 1});
-        rig->OrignalDoorM[2]->setColor("_Color", {0.8f, 0.1f, 0.1f, 1});
+    template <class T>
+    T& component(const std::string& id) const {
+        return engine::testing::componentById<T>(world, id);
     }
 
     engine::MeshRenderer& part(const std::string& name) {

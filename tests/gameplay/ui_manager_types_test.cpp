@@ -1,12 +1,11 @@
-// The HUD and the fuel timer as scene files and bindings see them: registered fields and operations,
-// and operations called by name.
+// The HUD as scene files and bindings see it: registered fields and operations, and operations called
+// by name.
 #include <gtest/gtest.h>
 
 #include "core/core_types.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/scene/binding.hpp"
 #include "gameplay/gameplay_types.hpp"
-#include "missions/missions_types.hpp"
 #include "tests/gameplay/hud_fixture.hpp"
 
 namespace {
@@ -18,7 +17,6 @@ protected:
     static void SetUpTestSuite() {
         registerCoreTypes();
         registerGameplayTypes();
-        registerMissionsTypes();
     }
     static const engine::TypeInfo& typeOf(const char* name) {
         const engine::TypeInfo* type = engine::TypeRegistry::global().find(name);
@@ -45,21 +43,7 @@ TEST_F(HudTypesTest, ButtonAndEventOperationsAreBoundByTheirNames) {
           {"OnStopTimer", ArgKind::Int},
           {"Hide_TPS_Control", ArgKind::Float},
           {"MusicVolumeSet", ArgKind::Float},
-          {"ShowLevelComplete", ArgKind::None}}},
-        {"TimerForAD",
-         {{"OnClickRemainingFuleBtn", ArgKind::None},
-          {"OnClickWatchVideoFuelReward", ArgKind::None},
-          {"OnClickRefillFuel", ArgKind::None},
-          {"OnClickCrossFulePanelBtn", ArgKind::None},
-          {"SkipFulePanel", ArgKind::None},
-          {"OnClickRestartBtn", ArgKind::None},
-          {"RewardbtnShow", ArgKind::Bool},
-          {"LowFule", ArgKind::Bool},
-          {"ActiveAlarmSyste", ArgKind::Bool},
-          {"ResetSliderValue", ArgKind::Float},
-          {"DisplayTime", ArgKind::Float},
-          {"OnResumeTimer", ArgKind::Bool},
-          {"OnStopTimer", ArgKind::Int}}}};
+          {"ShowLevelComplete", ArgKind::None}}}};
     for (const auto& [typeName, operations] : table) {
         const engine::TypeInfo& type = typeOf(typeName);
         for (const auto& [op, arg] : operations) {
@@ -70,8 +54,6 @@ TEST_F(HudTypesTest, ButtonAndEventOperationsAreBoundByTheirNames) {
     }
     for (const char* field : {"LevelReward", "DelayTyping", "HornIndex", "CarHorns", "timerForAD", "StopMusic"})
         EXPECT_NE(typeOf("UIManager").findField(field), nullptr) << field;
-    for (const char* field : {"SetMaxValue", "SettimeValue", "FuleSliderGameplay", "FulePanel", "AdLoadingPanel"})
-        EXPECT_NE(typeOf("TimerForAD").findField(field), nullptr) << field;
 }
 
 TEST_F(HudTypesTest, ABoundPauseButtonAndATimedStartWork) {

@@ -2,11 +2,11 @@
 // rewarded refill on real time, continue, close, skip, restart and the car's fuel stop.
 #include <gtest/gtest.h>
 
-#include "tests/gameplay/hud_fixture.hpp"
+#include "tests/missions/fuel_timer_world.hpp"
 
 namespace {
 
-using hudtest::HudWorld;
+using missionstest::FuelTimerWorld;
 
 class FuelTimerTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     }
     bool shown(const char* path) const { return h.active(path); }
     bool paused() const { return h.world.time().timeScale == 0; }
-    HudWorld h;
+    FuelTimerWorld h;
 };
 
 TEST_F(FuelTimerTest, StartsFullAndWaitsForTheHud) {
@@ -130,7 +130,7 @@ TEST_F(FuelTimerTest, TheEngineSoundStaysOffAfterTheDialogWhenThePlayerSwitchedI
 }
 
 TEST_F(FuelTimerTest, RewardedRefillRunsWhilePausedAndWaitsForContinue) {
-    hudtest::FakeAdManager& ads = h.withAdManager();
+    missionstest::FakeAdmobAdsManager& ads = h.withAdManager();
     driveDry();
     h.object("AdLoading").setActive(true);
     h.timer->FuleFillImage->setFillAmount(0);
