@@ -310,13 +310,13 @@ TEST_F(FuelTimerTest, DisplayTimeRoundsToWholeSecondsWithTwoDigitsAtLeast) {
 TEST(FuelDialogEngineSound, ComesBackOnlyWhenThePlayerWantsIt) {
     struct Button {
         const char* name;
-        void (*leave)(HudWorld&);
+        void (*leave)(FuelTimerWorld&);
     };
     const Button buttons[] = {
-        {"continue", [](HudWorld& h) { h.timer->OnClickRefillFuel(); }},
-        {"close", [](HudWorld& h) { h.timer->OnClickCrossFulePanelBtn(); }},
+        {"continue", [](FuelTimerWorld& h) { h.timer->OnClickRefillFuel(); }},
+        {"close", [](FuelTimerWorld& h) { h.timer->OnClickCrossFulePanelBtn(); }},
         {"skip",
-         [](HudWorld& h) {
+         [](FuelTimerWorld& h) {
              h.mark();
              h.timer->SkipFulePanel();
              h.runTo(7.55);  // the overlay is gone and the dialog closed
@@ -324,7 +324,7 @@ TEST(FuelDialogEngineSound, ComesBackOnlyWhenThePlayerWantsIt) {
     };
     for (const Button& button : buttons) {
         for (bool wanted : {true, false}) {
-            HudWorld h;
+            FuelTimerWorld h;
             h.start();
             h.ui->StartTimer();
             h.seconds(120.05);
@@ -341,7 +341,7 @@ TEST(FuelDialogEngineSound, ComesBackOnlyWhenThePlayerWantsIt) {
 // The remaining time is on screen while the fuel runs down: each counting frame writes it, a pause
 // holds it, and an empty tank shows zero.
 TEST(FuelTimeOnScreen, CountsDownWhileDrivingAndHoldsWhilePaused) {
-    HudWorld h;
+    FuelTimerWorld h;
     h.start();
     h.ui->StartTimer();
     h.seconds(10.45);
