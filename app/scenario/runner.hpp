@@ -30,7 +30,8 @@ public:
 
     // Runs the script `text` named `file` in messages.
     void run(const std::string& file, const std::string& text);
-    // Reads and runs a file; an unreadable file is an input problem.
+    // Reads and runs a file; an unreadable file or one that is not a regular file (a folder) is an
+    // input problem.
     void runFile(const std::filesystem::path& file);
 
     int passed() const { return passed_; }
