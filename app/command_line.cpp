@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "app/check_scenes.hpp"
 #include "app/game_world.hpp"
@@ -108,9 +109,12 @@ Options parse(const std::vector<std::string>& args) {
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
     // The same bound as a scenario's `advance S s`.
-    if (o.seconds / o.step > INT_MAX)
-        throw UsageError{"--seconds " + std::to_string(o.seconds) + " would run more than " + std::to_string(INT_MAX) +
+    if (o.seconds / o.step > INT_MAX) {
+        std::ostringstream seconds;
+        seconds << o.seconds;
+        throw UsageError{"--seconds " + seconds.str() + " would run more than " + std::to_string(INT_MAX) +
                          " frames at the frame step"};
+    }
     return o;
 }
 

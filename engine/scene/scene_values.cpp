@@ -90,10 +90,6 @@ std::optional<std::vector<float>> numbers(const json& value, std::initializer_li
     return out;
 }
 
-std::string vectorExpected(std::string_view shape) {
-    return "a " + std::string(shape) + " with parts from -1e6 to 1e6";
-}
-
 std::string numberText(float value) {
     std::ostringstream out;
     out << value;
@@ -122,10 +118,10 @@ public:
             return fail(at, "a string", value);
         case FieldKind::Vec2:
             if (auto n = numbers(value, {2}, kMaxVectorPart)) return assignConstant(Vec2{(*n)[0], (*n)[1]});
-            return fail(at, vectorExpected("vector2 [x, y]"), value);
+            return failVector(at, "vector2 [x, y]", value);
         case FieldKind::Vec3:
             if (auto n = numbers(value, {3}, kMaxVectorPart)) return assignConstant(Vec3{(*n)[0], (*n)[1], (*n)[2]});
-            return fail(at, vectorExpected("vector3 [x, y, z]"), value);
+            return failVector(at, "vector3 [x, y, z]", value);
         case FieldKind::Color: return colour(value, at);
         case FieldKind::Object: return object(value, at);
         case FieldKind::Component: return component(type, value, at);
@@ -151,6 +147,13 @@ private:
                               : false;
         if (!fits) return fail(at, "an int", value);
         return assignConstant(static_cast<int>(value.get<long long>()));
+    }
+
+    // A short array is shown as written, so that the part out of bounds can be seen.
+    FieldAssign failVector(const ScenePlace& at, std::string_view shape, const json& value) {
+        problems_.add(at, "a " + std::string(shape) + " with parts from -1e6 to 1e6",
+                      value.is_array() && value.size() <= 4 ? value.dump() : describeJson(value));
+        return {};
     }
 
     FieldAssign floating(const FieldType& type, const json& value, const ScenePlace& at) {
