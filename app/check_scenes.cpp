@@ -1,5 +1,6 @@
 #include "app/check_scenes.hpp"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/scene/scene_list.hpp"
@@ -23,6 +24,12 @@ int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, st
         return 1;
     }
     std::size_t problems = 0;
+    const auto first = [](const engine::SceneListEntry& s) { return s.buildIndex == 0; };
+    if (std::none_of(scenes.begin(), scenes.end(), first)) {
+        out << list.string() << ": $.scenes: expected a scene with build index 0 (the one the game starts with), found "
+            << (scenes.empty() ? "no scenes" : "none") << "\n";
+        ++problems;
+    }
     for (const engine::SceneListEntry& s : scenes) {
         const auto lines = engine::checkSceneFile(s.file, assets);
         for (const std::string& line : lines) out << line << "\n";

@@ -10,8 +10,8 @@ class AssetTable;
 
 namespace app {
 
-// 0 when every scene would load, 1 when the list or a scene file has problems, 2 when DIR has no
-// scene list.
+// 0 when every scene would load, 1 when the list (no build index 0 included) or a scene file has
+// problems, 2 when DIR has no scene list.
 int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, std::ostream& out);
 
 }  // namespace app

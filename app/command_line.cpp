@@ -1,10 +1,12 @@
 #include "app/command_line.hpp"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "app/check_scenes.hpp"
 #include "app/game_world.hpp"
@@ -106,6 +108,13 @@ Options parse(const std::vector<std::string>& args) {
     if (o.command == "play" && !o.positional.empty()) throw UsageError{"play takes no file or folder"};
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
+    // The same bound as a scenario's `advance S s`.
+    if (o.seconds / o.step > INT_MAX) {
+        std::ostringstream seconds;
+        seconds << o.seconds;
+        throw UsageError{"--seconds " + seconds.str() + " would run more than " + std::to_string(INT_MAX) +
+                         " frames at the frame step"};
+    }
     return o;
 }
 
@@ -118,6 +127,11 @@ WorldSettings settingsFor(const Options& o, std::string prefs) {
     return s;
 }
 
+// Whether the world runs on a store in memory although a file was asked for (the store reported why).
+bool storeRefused(engine::World& world, const WorldSettings& settings) {
+    return settings.prefsPath != ":memory:" && world.prefs().inMemory();
+}
+
 int play(const Options& o, std::ostream& out, std::ostream& err) {
     WorldSettings settings = settingsFor(o, o.prefs.value_or(engine::defaultPreferenceStorePath().string()));
     settings.log = std::make_shared<engine::TerminalSink>(err);
@@ -126,6 +140,11 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         world = makeGameWorld(settings);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
+        return 2;
+    }
+    if (storeRefused(*world, settings)) {
+        // Progress made now would be lost when the game ends.
+        err << "citydrive: not playing without the preference store " << settings.prefsPath << "\n";
         return 2;
     }
     out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
@@ -138,7 +157,9 @@ int scenario(const Options& o, std::ostream& out) {
         [settings](std::shared_ptr<engine::LogSink> log) {
             WorldSettings withLog = settings;
             withLog.log = std::move(log);
-            return makeGameWorld(withLog);
+            auto world = makeGameWorld(withLog);
+            if (storeRefused(*world, withLog)) throw std::runtime_error(world->prefs().fallbackReason());
+            return world;
         },
         out);
     for (const std::string& file : o.positional) runner.runFile(file);
@@ -155,9 +176,7 @@ int checkScenesCommand(const Options& o, std::ostream& out) {
     return checkScenes(dir, world->assets(), out);
 }
 
-}  // namespace
-
-int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
     try {
         o = parse(args);
@@ -176,6 +195,17 @@ int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::o
     if (o.command == "scenario") return scenario(o, out);
     if (o.command == "check-scenes") return checkScenesCommand(o, out);
     return play(o, out, err);
+}
+
+}  // namespace
+
+int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        return runCommand(args, out, err);
+    } catch (const std::exception& e) {  // a fault no command handled: a message, never a crash
+        err << "citydrive: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace app

@@ -6,7 +6,8 @@
 //   citydrive check-scenes [DIR]        checks every scene file of DIR/scenes.json
 //   options: --prefs FILE, --step SECONDS, --seed N, --content DIR, --help, --version
 //
-// Exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem.
+// Exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem (a preference store
+// that could not be opened as asked included), and 2 with a message for any error no command handled.
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -5,10 +5,11 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
+#include "app/scenario/numbers.hpp"
 #include "app/scenario/readings.hpp"
 #include "app/scenario/script.hpp"
 #include "engine/media/ui.hpp"
@@ -38,6 +39,19 @@ std::string typeList(const SceneObject& o) {
 std::string quote(const std::string& text) { return engine::SceneJson(text).dump(); }
 
 std::string shownToken(const Token& t) { return t.quoted ? quote(t.text) : t.text; }
+
+// The numbers of words that the script check let through.
+float floatOf(const Token& t) {
+    const auto n = scenarioNumber(t.text);
+    if (!n) throw ScenarioError("\"" + t.text + "\" is not a number that a float holds");
+    return static_cast<float>(*n);
+}
+
+int intOf(const Token& t) {
+    const auto n = scenarioInt(t.text);
+    if (!n) throw ScenarioError("\"" + t.text + "\" is not a 32-bit whole number");
+    return *n;
+}
 
 // Objects named by paths and ids in scenario values ("#id" or "Root/Child"), for engine::convertValue.
 class LiveObjects : public engine::SceneReferences, public engine::SceneTargets {
@@ -87,14 +101,14 @@ public:
         const auto& a = c.args;
         switch (c.verb) {
         case Verb::Load: load(a[0].text); break;
-        case Verb::AdvanceFrames: world_.advanceFrames(std::stoi(a[0].text)); break;
-        case Verb::AdvanceSeconds: advanceSeconds(a[0].text); break;
-        case Verb::TimeScale: world_.setTimeScale(std::stof(a[0].text)); break;
+        case Verb::AdvanceFrames: world_.advanceFrames(intOf(a[0])); break;
+        case Verb::AdvanceSeconds: advanceSeconds(a[0]); break;
+        case Verb::TimeScale: world_.setTimeScale(floatOf(a[0])); break;
         case Verb::Device: device(a); break;
         case Verb::PrefsSet: prefsSet(a); break;
         case Verb::PrefsClear: world_.prefs().clear(); break;
         case Verb::Press: press(a[0].text); break;
-        case Verb::Slide: control<engine::Slider>(a[0].text, "Slider").setValueByPlayer(std::stof(a[1].text)); break;
+        case Verb::Slide: control<engine::Slider>(a[0].text, "Slider").setValueByPlayer(floatOf(a[1])); break;
         case Verb::Touch: touch(a); break;
         case Verb::Key:
             if (a[0].text == "down" || a[0].text == "hold")
@@ -117,10 +131,10 @@ private:
     std::string where() const { return file_ + ":" + std::to_string(line_); }
 
     // `advance S s`, refusing more frames than `advance N frames` may run.
-    void advanceSeconds(const std::string& text) {
-        const double seconds = std::stod(text);
+    void advanceSeconds(const Token& text) {
+        const double seconds = floatOf(text);
         if (seconds / world_.fixedStep() > INT_MAX)
-            throw ScenarioError("advance " + text + " s would run more than " + std::to_string(INT_MAX) +
+            throw ScenarioError("advance " + text.text + " s would run more than " + std::to_string(INT_MAX) +
                                 " frames at the frame step");
         world_.advanceSeconds(seconds);
     }
@@ -165,6 +179,7 @@ private:
                 const auto [end, ec] = std::from_chars(member.data() + i + 1, last, index);
                 if (close == std::string::npos || ec != std::errc() || end != last)
                     throw ScenarioError("\"" + member + "\" has a bad [index]");
+                if (!slot.type) throw ScenarioError("\"" + member + "\" names no field before its [index]");
                 if (slot.type->kind != engine::FieldKind::Array) throw ScenarioError(reached + " is not an array");
                 const std::size_t size = slot.type->size(slot.address);
                 if (index >= size)
@@ -224,9 +239,9 @@ private:
     void prefsSet(const std::vector<Token>& a) {
         const std::string& key = a[1].text;
         if (a[2].text == "int")
-            world_.prefs().setInt(key, std::stoi(a[3].text));
+            world_.prefs().setInt(key, intOf(a[3]));
         else if (a[2].text == "float")
-            world_.prefs().setFloat(key, std::stof(a[3].text));
+            world_.prefs().setFloat(key, floatOf(a[3]));
         else
             world_.prefs().setString(key, a[3].text);
     }
@@ -234,13 +249,13 @@ private:
     void press(const std::string& path) { control<engine::Button>(path, "Button").click(); }
 
     void touch(const std::vector<Token>& a) {
-        const int id = std::stoi(a[1].text);
+        const int id = intOf(a[1]);
         const std::string& what = a[0].text;
         engine::Input& input = world_.input();
         if (what == "down" || what == "hold")
-            input.touchDown(id, {std::stof(a[2].text), std::stof(a[3].text)});
+            input.touchDown(id, {floatOf(a[2]), floatOf(a[3])});
         else if (what == "move")
-            input.touchMove(id, {std::stof(a[2].text), std::stof(a[3].text)});
+            input.touchMove(id, {floatOf(a[2]), floatOf(a[3])});
         else if (what == "cancel")
             input.touchCancel(id);
         else
@@ -258,14 +273,12 @@ private:
         switch (op.arg) {
         case ArgKind::Int:
         case ArgKind::Float: {
-            double n = 0;
-            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-            const bool fits = op.arg == ArgKind::Float ? std::fabs(n) <= std::numeric_limits<float>::max()
-                                                       : n >= INT_MIN && n <= INT_MAX && n == std::floor(n);
-            if (ec != std::errc() || end != t.data() + t.size() || !fits)
-                throw ScenarioError(member + " takes " + engine::argKindName(op.arg) + ", not \"" + t + "\"");
-            if (op.arg == ArgKind::Int) return static_cast<int>(n);
-            return static_cast<float>(n);
+            const auto n = scenarioNumber(t);
+            const bool fits =
+                n && (op.arg == ArgKind::Float || (*n >= INT_MIN && *n <= INT_MAX && *n == std::floor(*n)));
+            if (!fits) throw ScenarioError(member + " takes " + engine::argKindName(op.arg) + ", not \"" + t + "\"");
+            if (op.arg == ArgKind::Int) return static_cast<int>(*n);
+            return static_cast<float>(*n);
         }
         case ArgKind::Bool:
             if (t != "true" && t != "false") throw ScenarioError(member + " takes true or false, not \"" + t + "\"");
@@ -318,10 +331,12 @@ private:
     void place(const std::vector<Token>& a) {
         SceneObject& o = object(a[0].text);
         const auto v = engine::SceneJson::parse(a[1].raw, nullptr, false);
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            throw ScenarioError("expected a position [X,Y,Z], not " + a[1].raw);
-        o.transform().setPosition({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-        if (a.size() == 3) o.transform().setEulerAngles({0, std::stof(a[2].text), 0});
+        const auto part = [&v](std::size_t i) { return v[i].is_number() ? scenarioNumber(v[i].dump()) : std::nullopt; };
+        if (!v.is_array() || v.size() != 3 || !part(0) || !part(1) || !part(2))
+            throw ScenarioError("expected a position [X,Y,Z] of numbers that a float holds, not " + a[1].raw);
+        o.transform().setPosition(
+            {static_cast<float>(*part(0)), static_cast<float>(*part(1)), static_cast<float>(*part(2))});
+        if (a.size() == 3) o.transform().setEulerAngles({0, floatOf(a[2]), 0});
     }
 
     void event(const std::string& path, const std::string& name) {
@@ -371,8 +386,13 @@ private:
         for (const auto& e : world_.prefs().entries()) {
             if (e.key != key) continue;
             switch (e.type) {
-            case engine::PreferenceStore::Type::Int: return Reading::ofNumber(std::stoi(e.value));
-            case engine::PreferenceStore::Type::Float: return Reading::ofFloat(std::stof(e.value));
+            case engine::PreferenceStore::Type::Int: {
+                // Only an edited store holds more than 32 bits; the game reads such a value as absent.
+                const auto n = scenarioInt(e.value);
+                if (!n) throw ScenarioError("pref " + key + " holds " + e.value + ", which is not a 32-bit int");
+                return Reading::ofNumber(*n);
+            }
+            case engine::PreferenceStore::Type::Float: return Reading::ofFloat(world_.prefs().getFloat(key));
             case engine::PreferenceStore::Type::String: return Reading::ofText(e.value);
             }
         }
@@ -484,7 +504,7 @@ void ScenarioRunner::run(const std::string& file, const std::string& text) {
     for (const Command& c : script.commands) {
         try {
             session.execute(c);
-        } catch (const ScenarioError& e) {
+        } catch (const std::exception& e) {  // a ScenarioError, or a fault of the game that the line reached
             out_ << file << ":" << c.line << ": " << e.what() << "\n";
             inputProblem_ = true;
             return;
@@ -493,6 +513,12 @@ void ScenarioRunner::run(const std::string& file, const std::string& text) {
 }
 
 void ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        out_ << file.string() << ": not a scenario file (not a regular file)\n";
+        inputProblem_ = true;
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out_ << file.string() << ": cannot read the scenario file\n";

@@ -6,8 +6,9 @@
 // factory attaches the file's log capture before the world opens anything, so problems found while
 // setting up (a preference store file that had to be moved aside) are among the file's log lines. A file
 // with lines that do not parse runs no command. A problem while running (an unknown object path,
-// component, field or operation, a scene that does not load, a value that cannot be compared) is
-// printed as "FILE:LINE: ..." and ends that file; the other files still run.
+// component, field or operation, a scene that does not load, a value that cannot be compared, or any
+// other error that reaches the line) is printed as "FILE:LINE: ..." and ends that file; the other
+// files still run.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -30,7 +31,8 @@ public:
 
     // Runs the script `text` named `file` in messages.
     void run(const std::string& file, const std::string& text);
-    // Reads and runs a file; an unreadable file is an input problem.
+    // Reads and runs a file; an unreadable file or one that is not a regular file (a folder) is an
+    // input problem.
     void runFile(const std::filesystem::path& file);
 
     int passed() const { return passed_; }

@@ -1,32 +1,13 @@
 #include "app/scenario/script.hpp"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <string_view>
 
+#include "app/scenario/numbers.hpp"
+
 namespace app {
 namespace {
-
-// A finite number: "nan" and "inf" are words here, not numbers.
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<long long> integer(const std::string& text) {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
 
 // A problem with one line; thrown inside the parser and turned into "FILE:LINE: what".
 struct LineError {
@@ -48,16 +29,15 @@ void expectCount(const std::vector<Token>& args, std::size_t min, std::size_t ma
     if (args.size() < min || args.size() > max) fail("expected " + usage);
 }
 
-// A number that fits a float (every number the runner hands on is one).
+// A number that a float holds (every number the runner hands on is one).
 void requireNumber(const Token& t, const std::string& what, bool nonNegative = false) {
-    const auto n = number(t.text);
-    if (!n || (nonNegative && *n < 0) || std::fabs(*n) > std::numeric_limits<float>::max())
-        fail(what + " must be a" + (nonNegative ? " non-negative" : "") + " number, not \"" + t.text + "\"");
+    if (const auto n = scenarioNumber(t.text); !n || (nonNegative && *n < 0))
+        fail(what + " must be a" + (nonNegative ? " non-negative" : "") + " number that a float holds, not \"" +
+             t.text + "\"");
 }
 
 void requireInt(const Token& t, const std::string& what) {
-    if (const auto n = integer(t.text); !n || *n < INT32_MIN || *n > INT32_MAX)
-        fail(what + " must be a whole number, not \"" + t.text + "\"");
+    if (!scenarioInt(t.text)) fail(what + " must be a whole number, not \"" + t.text + "\"");
 }
 
 void requireOnOff(const Token& t) {
@@ -137,7 +117,7 @@ void parseExpect(Command& c) {
     if (rest.size() == 4) {
         if (rest[2].text != "within") fail("expected within TOLERANCE, not \"" + rest[2].text + "\"");
         requireNumber(rest[3], "the tolerance", true);
-        c.tolerance = number(rest[3].text);
+        c.tolerance = scenarioNumber(rest[3].text);
         c.toleranceText = rest[3].text;
     }
 }
@@ -151,7 +131,7 @@ void parseCommand(const std::string& verb, Command& c) {
         expectCount(a, 2, 2, "advance N frames or advance S s");
         if (a[1].text == "frames" || a[1].text == "frame") {
             c.verb = Verb::AdvanceFrames;
-            if (const auto n = integer(a[0].text); !n || *n < 0 || *n > INT32_MAX)
+            if (const auto n = scenarioInt(a[0].text); !n || *n < 0)
                 fail("the frame count must be a whole number >= 0, not \"" + a[0].text + "\"");
         } else if (a[1].text == "s") {
             c.verb = Verb::AdvanceSeconds;
@@ -177,8 +157,7 @@ void parseCommand(const std::string& verb, Command& c) {
             expectCount(a, 4, 4, "prefs set KEY int|float|string VALUE, or prefs clear");
             if (a[0].text != "set") fail("expected prefs set or prefs clear, not \"prefs " + a[0].text + "\"");
             if (a[2].text == "int") {
-                if (const auto n = integer(a[3].text); !n || *n < INT32_MIN || *n > INT32_MAX)
-                    fail("the value must be a 32-bit int, not \"" + a[3].text + "\"");
+                if (!scenarioInt(a[3].text)) fail("the value must be a 32-bit int, not \"" + a[3].text + "\"");
             } else if (a[2].text == "float") {
                 requireNumber(a[3], "the value");
             } else if (a[2].text != "string") {

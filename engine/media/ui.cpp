@@ -114,6 +114,7 @@ void registerUiTypes() {
         .field("color", &Image::color)
         .field("imageType", &Image::imageType)
         .field("fillAmount", &Image::fillAmount_)
+        .range(0, 1)
         .op("setFillAmount", &Image::setFillAmount)
         .op("setAlpha", &Image::setAlpha);
     registerComponent<Slider>("Slider")

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -78,6 +79,13 @@ struct FieldType {
     std::size_t (*size)(const void* member) = nullptr;
     void (*resize)(void* member, std::size_t) = nullptr;
     void* (*elementAt)(void* member, std::size_t) = nullptr;
+
+    // Float: the values a scene file may give it, when bounded (a fill amount's 0 to 1).
+    struct Range {
+        float min;
+        float max;
+    };
+    std::optional<Range> range;
 };
 
 struct FieldInfo {
@@ -274,6 +282,12 @@ public:
     requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
         info_.fields.push_back({std::move(name), detail::fieldTypeOf<M>(),
                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        return *this;
+    }
+
+    // Bounds the float field registered last: a scene value outside [min, max] is a problem.
+    TypeBuilder& range(float min, float max) {
+        info_.fields.back().type.range = FieldType::Range{min, max};
         return *this;
     }
 

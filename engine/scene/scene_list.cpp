@@ -45,6 +45,10 @@ std::optional<SceneListEntry> readEntry(const json& s, const ScenePlace& at, con
     const json& file = s["file"];
     if (file.is_string() && !file.get<std::string>().empty()) {
         entry.file = folder / file.get<std::string>();
+        if (!isInsideFolder(entry.file, folder)) {
+            problems.add(at.key("file"), "a scene file inside the scene list's folder", describeJson(file));
+            ok = false;
+        }
     } else {
         problems.add(at.key("file"), "a scene file name", describeJson(file));
         ok = false;

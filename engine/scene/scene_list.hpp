@@ -4,7 +4,8 @@
 //
 //   {"scenes": [{"name": "FirstLoading", "file": "first_loading.json", "buildIndex": 0}, ...]}
 //
-// Scene files are named relative to the list's folder. Names and build indices are unique.
+// Scene files are named relative to the list's folder and lie inside it (symlinks resolved). Names and
+// build indices are unique.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
@@ -31,6 +32,21 @@ const std::vector<std::string> kOverrideKeys = {"name",     "tag",      "layer",
 const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 constexpr int kLayerCount = 32;
+// Objects nested in each other (by children, templates or parent ids), and templates used inside
+// each other; deeper is no scene of ours and would exhaust the stack that reads it.
+constexpr std::size_t kMaxNesting = 100;
+
+std::string nestingExpected() { return "objects nested at most " + std::to_string(kMaxNesting) + " deep"; }
+
+// One number for all three axes of a scale, bounded as a vector's parts are.
+const FieldType& uniformScaleType() {
+    static const FieldType type = [] {
+        FieldType t = detail::fieldTypeOf<float>();
+        t.range = FieldType::Range{-1e6f, 1e6f};
+        return t;
+    }();
+    return type;
+}
 
 std::string joined(const std::vector<std::string>& names, const char* separator = ", ") {
     std::string out;
@@ -71,6 +87,7 @@ struct ObjectDraft {
     ScenePlace at;
     std::map<std::string, Located> properties;  // kPropertyKeys
     int nestedIn = -1;
+    std::size_t depth = 1;  // 1 for a root
     std::vector<ComponentDraft> components;
 };
 
@@ -163,6 +180,7 @@ public:
 
     // The plan of the file; throws SceneFileError when it has problems.
     std::shared_ptr<const Plan> read(const fs::path& file) {
+        folder_ = file.parent_path();
         const Source* scene = load(file, file.string(), ScenePlace{file.string()}, "scene file");
         if (scene) {
             checkKeys(scene->doc, ScenePlace{scene->name}, kSceneKeys, "a scene file");
@@ -266,6 +284,10 @@ private:
                 continue;
             }
             const fs::path path = source.path.parent_path() / include[i].get<std::string>();
+            if (!isInsideFolder(path, folder_)) {
+                problems_.add(at, "a template file inside the scene file's folder", describeJson(include[i]));
+                continue;
+            }
             if (included_.contains(fs::weakly_canonical(path))) continue;
             if (const Source* file = load(path, path.lexically_normal().string(), at, "template file")) {
                 checkKeys(file->doc, ScenePlace{file->name}, kTemplateFileKeys, "a template file");
@@ -307,6 +329,11 @@ private:
         ObjectDraft draft;
         draft.at = at;
         draft.nestedIn = nestedIn;
+        draft.depth = nestedIn < 0 ? 1 : objects_[static_cast<std::size_t>(nestedIn)].depth + 1;
+        if (draft.depth > kMaxNesting) {
+            problems_.add(at, nestingExpected(), "an object nested deeper");
+            return;
+        }
         std::optional<std::string> local;
         if (def.contains("id")) local = localId(def["id"], at.key("id"));
         if (forcedId) {
@@ -384,6 +411,12 @@ private:
             problems_.add(at.key("template"),
                           "the name of a template (" + (known.empty() ? "none" : joined(known)) + ")",
                           describeJson(nameValue));
+            return;
+        }
+        if (templateStack_.size() >= kMaxNesting) {
+            problems_.add(at.key("template"),
+                          "templates used inside each other at most " + std::to_string(kMaxNesting) + " deep",
+                          "a deeper use of " + quote(name));
             return;
         }
         if (contains(templateStack_, name)) {
@@ -500,14 +533,31 @@ private:
         if (!problems_.empty()) return nullptr;
         std::vector<bool> placed(objects_.size(), false);
         for (std::size_t i = 0; i < objects_.size(); ++i) place(*plan, i, placed);
+        checkDepths(*plan);
+        if (!problems_.empty()) return nullptr;
         return plan;
     }
 
-    void place(Plan& plan, std::size_t i, std::vector<bool>& placed) const {
-        if (placed[i]) return;
-        placed[i] = true;
-        if (plan.objects[i].parent >= 0) place(plan, static_cast<std::size_t>(plan.objects[i].parent), placed);
-        plan.buildOrder.push_back(i);
+    // Adds object i after its ancestors that are not placed yet.
+    static void place(Plan& plan, std::size_t i, std::vector<bool>& placed) {
+        std::vector<std::size_t> chain;
+        for (int at = static_cast<int>(i); at >= 0 && !placed[at]; at = plan.objects[at].parent) {
+            placed[at] = true;
+            chain.push_back(static_cast<std::size_t>(at));
+        }
+        plan.buildOrder.insert(plan.buildOrder.end(), chain.rbegin(), chain.rend());
+    }
+
+    // "parent" ids can chain objects deeper than nesting may; the first object of each chain past
+    // the limit is reported.
+    void checkDepths(const Plan& plan) {
+        std::vector<std::size_t> depth(plan.objects.size(), 1);
+        for (const std::size_t i : plan.buildOrder) {
+            const int parent = plan.objects[i].parent;
+            if (parent >= 0) depth[i] = depth[static_cast<std::size_t>(parent)] + 1;
+            if (depth[i] == kMaxNesting + 1)
+                problems_.add(objects_[i].at, nestingExpected(), "an object nested deeper");
+        }
     }
 
     const TypeInfo* componentType(const ComponentDraft& c) {
@@ -542,12 +592,17 @@ private:
         assignProperty(draft, "active", detail::fieldTypeOf<bool>(), p.active);
         assignProperty(draft, "position", detail::fieldTypeOf<Vec3>(), p.position);
         assignProperty(draft, "rotation", detail::fieldTypeOf<Vec3>(), p.rotation);
-        // A scale is three numbers, or one for all three axes.
-        if (auto s = draft.properties.find("scale"); s != draft.properties.end() && s->second.value->is_number()) {
-            assignProperty(draft, "scale", detail::fieldTypeOf<float>(), p.scale.x);
-            p.scale.y = p.scale.z = p.scale.x;
-        } else {
-            assignProperty(draft, "scale", detail::fieldTypeOf<Vec3>(), p.scale);
+        // A scale is three numbers, or one for all three axes; no axis may be 0 (a flat object that
+        // cannot be scaled back).
+        if (auto s = draft.properties.find("scale"); s != draft.properties.end()) {
+            if (s->second.value->is_number()) {
+                assignProperty(draft, "scale", uniformScaleType(), p.scale.x);
+                p.scale.y = p.scale.z = p.scale.x;
+            } else {
+                assignProperty(draft, "scale", detail::fieldTypeOf<Vec3>(), p.scale);
+            }
+            if (p.scale.x == 0 || p.scale.y == 0 || p.scale.z == 0)
+                problems_.add(s->second.at, "a scale without a 0 part", s->second.value->dump());
         }
         p.parent = draft.nestedIn;
         if (auto it = draft.properties.find("parent"); it != draft.properties.end() && draft.nestedIn < 0) {
@@ -627,6 +682,7 @@ private:
     AssetTable& assets_;
     SceneProblems problems_;
     std::vector<std::unique_ptr<Source>> sources_;
+    fs::path folder_;  // of the scene file: its includes stay inside it
     std::set<fs::path> included_;
     std::map<std::string, TemplateDef> templates_;
     std::vector<std::string> templateStack_;

@@ -6,8 +6,11 @@
 // instantiated with overrides. Reading a file checks everything before anything is built: unknown
 // keys, component types and fields, values of the wrong kind, missing required keys, dangling and
 // duplicate ids, bindings to unknown operations or with the wrong argument kind, parent cycles,
-// unknown or self-using templates. Every problem of the file (and of the template files it includes)
-// is one line `FILE: JSON-PATH: expected ..., found ...`; a file with problems builds nothing.
+// unknown or self-using templates, objects nested more than 100 deep (by children, templates or parent
+// ids), templates used inside each other more than 100 deep, includes outside the scene file's folder
+// (symlinks resolved), and what readJsonFile refuses. Every problem of the file (and of the template
+// files it includes) is one line `FILE: JSON-PATH: expected ..., found ...`; a file with problems
+// builds nothing.
 //
 // Ids. An object id is unique in its scene and registered with World::setObjectId when the scene is
 // built. Inside a template instance the template's ids become "instanceId/innerId" (nested instances

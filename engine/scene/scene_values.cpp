@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/runtime/component.hpp"
@@ -74,16 +75,25 @@ std::optional<float> asFloat(const json& value) {
     return static_cast<float>(d);
 }
 
-// Numbers of a JSON array of exactly `sizes` numbers, or nothing.
-std::optional<std::vector<float>> numbers(const json& value, std::initializer_list<std::size_t> sizes) {
+// Vector parts are positions, angles and sizes of a city: metres, degrees or pixels.
+constexpr float kMaxVectorPart = 1e6f;
+
+// Numbers of a JSON array of exactly `sizes` numbers, each within [-limit, limit], or nothing.
+std::optional<std::vector<float>> numbers(const json& value, std::initializer_list<std::size_t> sizes, float limit) {
     if (!value.is_array() || std::find(sizes.begin(), sizes.end(), value.size()) == sizes.end()) return std::nullopt;
     std::vector<float> out;
     for (const json& v : value) {
         const auto f = asFloat(v);
-        if (!f) return std::nullopt;
+        if (!f || std::fabs(*f) > limit) return std::nullopt;
         out.push_back(*f);
     }
     return out;
+}
+
+std::string numberText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 template <class T>
@@ -99,9 +109,7 @@ public:
     FieldAssign convert(const FieldType& type, const json& value, const ScenePlace& at) {
         switch (type.kind) {
         case FieldKind::Int: return integer(value, at);
-        case FieldKind::Float:
-            if (const auto f = asFloat(value)) return assignConstant(*f);
-            return fail(at, "a float", value);
+        case FieldKind::Float: return floating(type, value, at);
         case FieldKind::Bool:
             if (value.is_boolean()) return assignConstant(value.get<bool>());
             return fail(at, "true or false", value);
@@ -109,11 +117,11 @@ public:
             if (value.is_string()) return assignConstant(value.get<std::string>());
             return fail(at, "a string", value);
         case FieldKind::Vec2:
-            if (auto n = numbers(value, {2})) return assignConstant(Vec2{(*n)[0], (*n)[1]});
-            return fail(at, "a vector2 [x, y]", value);
+            if (auto n = numbers(value, {2}, kMaxVectorPart)) return assignConstant(Vec2{(*n)[0], (*n)[1]});
+            return failVector(at, "vector2 [x, y]", value);
         case FieldKind::Vec3:
-            if (auto n = numbers(value, {3})) return assignConstant(Vec3{(*n)[0], (*n)[1], (*n)[2]});
-            return fail(at, "a vector3 [x, y, z]", value);
+            if (auto n = numbers(value, {3}, kMaxVectorPart)) return assignConstant(Vec3{(*n)[0], (*n)[1], (*n)[2]});
+            return failVector(at, "vector3 [x, y, z]", value);
         case FieldKind::Color: return colour(value, at);
         case FieldKind::Object: return object(value, at);
         case FieldKind::Component: return component(type, value, at);
@@ -141,9 +149,35 @@ private:
         return assignConstant(static_cast<int>(value.get<long long>()));
     }
 
+    // A short array is shown as written, so that the part out of bounds can be seen.
+    FieldAssign failVector(const ScenePlace& at, std::string_view shape, const json& value) {
+        problems_.add(at, "a " + std::string(shape) + " with parts from -1e6 to 1e6",
+                      value.is_array() && value.size() <= 4 ? value.dump() : describeJson(value));
+        return {};
+    }
+
+    FieldAssign floating(const FieldType& type, const json& value, const ScenePlace& at) {
+        const auto f = asFloat(value);
+        if (!type.range) {
+            if (f) return assignConstant(*f);
+            return fail(at, "a float", value);
+        }
+        if (f && *f >= type.range->min && *f <= type.range->max) return assignConstant(*f);
+        return fail(at, "a float from " + numberText(type.range->min) + " to " + numberText(type.range->max), value);
+    }
+
     FieldAssign colour(const json& value, const ScenePlace& at) {
         std::optional<Color> c;
-        if (auto n = numbers(value, {3, 4})) c = Color{(*n)[0], (*n)[1], (*n)[2], n->size() == 4 ? (*n)[3] : 1.0f};
+        if (value.is_array()) {
+            auto parts = numbers(value, {3, 4}, std::numeric_limits<float>::max());
+            const bool inRange =
+                parts && std::all_of(parts->begin(), parts->end(), [](float p) { return p >= 0 && p <= 1; });
+            if (parts && !inRange) {
+                problems_.add(at, "a colour with parts from 0 to 1", value.dump());
+                return {};
+            }
+            if (parts) c = Color{(*parts)[0], (*parts)[1], (*parts)[2], parts->size() == 4 ? (*parts)[3] : 1.0f};
+        }
         if (value.is_string()) c = parseHexColor(value.get<std::string>());
         if (!c) return fail(at, "a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"", value);
         return assignConstant(*c);
@@ -444,11 +478,124 @@ void SceneProblems::add(const ScenePlace& at, std::string_view expected, std::st
 }
 
 namespace {
+
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += (out.empty() ? "" : "\n") + l;
     return out;
 }
+
+constexpr std::uintmax_t kMaxJsonFileBytes = 64u << 20;
+constexpr std::size_t kMaxJsonDepth = 256;
+constexpr std::size_t kMaxStringBytes = 1u << 20;
+
+// What the parser's callback refuses; reported at `at`.
+struct JsonRefused {
+    ScenePlace at;
+    std::string expected;
+    std::string found;
+};
+
+// Follows the parser's events so that, before any value is built, nesting past kMaxJsonDepth, a key
+// given twice in one object and a string that is too long or holds a NUL stop the read. Places are
+// built per object and array only; a scalar's place is built when it is refused.
+class JsonGuard {
+public:
+    explicit JsonGuard(std::string file) : root_{std::move(file)} {}
+
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start: {
+            ScenePlace at = nextPlace();
+            if (frames_.size() >= kMaxJsonDepth)
+                throw JsonRefused{std::move(at), "values nested at most " + std::to_string(kMaxJsonDepth) + " deep",
+                                  event == Event::array_start ? "a deeper array" : "a deeper object"};
+            frames_.push_back(Frame{std::move(at), event == Event::array_start, 0, {}, {}});
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end: frames_.pop_back(); break;
+        case Event::key: {
+            Frame& object = frames_.back();
+            object.key = parsed.get<std::string>();
+            checkString(object.key, [&] { return object.at.key(object.key); });
+            if (!object.keys.insert(object.key).second)
+                throw JsonRefused{object.at.key(object.key), "each key once in an object",
+                                  quote(object.key) + " a second time"};
+            break;
+        }
+        case Event::value:
+            if (parsed.is_string()) {
+                const std::string& text = parsed.get_ref<const std::string&>();
+                checkString(text, [&] { return placeOfValue(); });
+            }
+            if (!frames_.empty() && frames_.back().isArray) ++frames_.back().next;
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        ScenePlace at;
+        bool isArray = false;
+        std::size_t next = 0;  // arrays: the index of the next element
+        std::string key;       // objects: the key of the value being read
+        std::set<std::string> keys;
+    };
+
+    // The place of a value that is starting, counted as the next element of an enclosing array.
+    ScenePlace nextPlace() {
+        if (frames_.empty()) return root_;
+        Frame& f = frames_.back();
+        return f.isArray ? f.at.index(f.next++) : f.at.key(f.key);
+    }
+
+    // The place of the scalar value being read (not counted yet).
+    ScenePlace placeOfValue() const {
+        if (frames_.empty()) return root_;
+        const Frame& f = frames_.back();
+        return f.isArray ? f.at.index(f.next) : f.at.key(f.key);
+    }
+
+    template <class PlaceOf>
+    static void checkString(const std::string& text, PlaceOf placeOf) {
+        if (text.size() > kMaxStringBytes)
+            throw JsonRefused{placeOf(), "a string of at most " + std::to_string(kMaxStringBytes) + " bytes",
+                              "one of " + std::to_string(text.size()) + " bytes"};
+        if (const auto nul = text.find('\0'); nul != std::string::npos)
+            throw JsonRefused{placeOf(), "a string without NUL characters",
+                              "one with a NUL at byte " + std::to_string(nul)};
+    }
+
+    ScenePlace root_;
+    std::vector<Frame> frames_;
+};
+
+// The file's bytes, or nothing with the reason in `why`.
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        why = "not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxJsonFileBytes) {
+        why = std::to_string(size) + " bytes, more than the " + std::to_string(kMaxJsonFileBytes) + " a file may have";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 SceneFileError::SceneFileError(std::vector<std::string> problems)
@@ -456,23 +603,36 @@ SceneFileError::SceneFileError(std::vector<std::string> problems)
 
 std::optional<json> readJsonFile(const std::filesystem::path& path, const std::string& name, const ScenePlace& namedAt,
                                  std::string_view what, SceneProblems& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::string why = std::strerror(errno);
+    std::string why;
+    const std::optional<std::string> text = readSmallFile(path, why);
+    if (!text) {
         problems.add(namedAt, "a readable " + std::string(what),
                      namedAt.file == name ? why : quote(name) + " (" + why + ")");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        return json::parse(text.str(), nullptr, true, true);
+        JsonGuard guard(name);
+        return json::parse(*text, std::ref(guard), true, true);
+    } catch (const JsonRefused& refused) {
+        problems.add(refused.at, refused.expected, refused.found);
+        return std::nullopt;
     } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         std::string message = e.what();
         if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
         problems.add(ScenePlace{name}, "valid JSON", message);
         return std::nullopt;
     }
+}
+
+bool isInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const auto [baseEnd, fileAt] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    // A trailing separator of the folder leaves one empty part behind.
+    return (baseEnd == base.end() || baseEnd->empty()) && fileAt != resolved.end();
 }
 
 std::string describeJson(const json& value) {

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -72,11 +72,18 @@ private:
 // "an object".
 std::string describeJson(const SceneJson& value);
 
-// Reads a JSON file (comments allowed). When it cannot be read the problem goes to `namedAt` (the
-// file's own root, or the place in another file that named it), a syntax error to the file's root;
-// then nothing is returned. `what` names the file's role: "scene file", "template file", ...
+// Reads a JSON file (comments allowed). When it cannot be read (missing, not a regular file, over
+// 64 MiB) the problem goes to `namedAt` (the file's own root, or the place in another file that named
+// it), a syntax error to the file's root; then nothing is returned. Refused at their JSON path, before
+// any value is built: values nested more than 256 deep, a key given twice in one object, a string
+// (or key) over 1 MiB or with a NUL character in it. `what` names the file's role: "scene file",
+// "template file", ...
 std::optional<SceneJson> readJsonFile(const std::filesystem::path& path, const std::string& name,
                                       const ScenePlace& namedAt, std::string_view what, SceneProblems& problems);
+
+// Whether `file` lies inside `folder`, both with symlinks and ".." resolved; the folder itself is not
+// inside.
+bool isInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // What references inside values may name while they are checked. Objects are numbered by the
 // implementation; `scope` is where the reference was written (template instances see their own ids

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -40,6 +41,9 @@ constexpr const char* kDeleteAll = "DELETE FROM preferences";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM preferences ORDER BY key";
 constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
 constexpr const char* kCountTable = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'";
+constexpr const char* kOtherTables =
+    "SELECT group_concat(name, ', ') FROM sqlite_master"
+    " WHERE type = 'table' AND name <> 'preferences' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
 
 // Resets a statement and drops its bindings at the end of a call, so bound views never outlive it.
 class StatementUse {
@@ -101,6 +105,8 @@ std::string floatText(float value) {
 // launch can use it again.
 bool isTemporary(int code) {
     switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
@@ -175,6 +181,8 @@ struct PreferenceStore::Opened {
     Statement selectAll;
     int code = SQLITE_OK;
     std::string error;
+    bool foreign = false;  // a database of another program: refused and left as it is
+    bool noTable = false;  // the check found no table at all (an empty file or database)
 
     bool ok() const { return code == SQLITE_OK; }
 };
@@ -224,14 +232,23 @@ PreferenceStore::Opened PreferenceStore::openDatabase(const std::string& path, b
         if (*verdict != "ok") {
             return fail(SQLITE_CORRUPT, "damaged: " + oneLine(*verdict));
         }
-        // A table of ours in another shape means the file is not a preference store.
+        // Tables of another program, or a table of ours in another shape: the file is not ours.
+        const std::optional<std::string> others = firstText(db, kOtherTables);
         const std::optional<std::string> tables = firstText(db, kCountTable);
-        if (!tables) {
+        if (!others || !tables) {
             return failFromDb();
         }
-        if (Opened shape; *tables != "0" && !prepareStatements(db, shape)) {
-            return fail(shape.code, shape.error);
+        const auto refuse = [&](std::string reason) {
+            opened.foreign = true;
+            return fail(SQLITE_ERROR, "not a preference store: " + std::move(reason));
+        };
+        if (!others->empty()) {
+            return refuse("it holds tables of another program (" + *others + ")");
         }
+        if (Opened shape; *tables != "0" && !prepareStatements(db, shape)) {
+            return refuse("its preferences table has another shape (" + shape.error + ")");
+        }
+        opened.noTable = *tables == "0";
         return opened;
     }
 
@@ -285,6 +302,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openInMemory(ProblemSink onPro
 std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::string& path, ProblemSink onProblem) {
     const auto fallBack = [&](const std::string& problem) {
         auto store = openInMemory(std::move(onProblem));
+        store->fallbackReason_ = problem;
         store->report(problem + "; " + std::string(kInMemoryNotice));
         return store;
     };
@@ -300,22 +318,37 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openFile(const std::string& pa
         }
     }
 
+    // Nothing but a file of our own is opened for writing: SQLite would put a journal beside a device
+    // such as /dev/null, and a file we may not read is the player's still.
+    const fs::file_status status = fs::status(path, ec);
+    const bool existed = fs::exists(status);
+    if (existed && !fs::is_regular_file(status)) {
+        return fallBack(named + " is not a regular file; left it untouched");
+    }
+    if (existed && access(path.c_str(), R_OK | W_OK) != 0) {
+        return fallBack(named + " could not be opened (" + std::strerror(errno) + "); left it untouched");
+    }
+
     // A read-write connection may rewrite or remove the -wal file of a broken database when it closes,
     // so an existing file is first checked through a read-only one.
-    const bool existed = fs::is_regular_file(path, ec);
     Opened opened = existed ? openDatabase(path, true) : Opened{};
+    const bool noTable = opened.noTable;
     if (opened.ok()) {
         opened = Opened{};  // the check's connection closes before the read-write one opens
         opened = openDatabase(path, false);
     }
     if (opened.ok()) {
-        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(opened), std::move(onProblem)));
+        std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(opened), std::move(onProblem)));
+        if (noTable) {
+            store->report(named + " held no preferences (an empty file or database); started a new store in it");
+        }
+        return store;
     }
-    const bool temporary = isTemporary(opened.code);
+    const bool leaveAlone = isTemporary(opened.code) || opened.foreign;
     const std::string reason = opened.error;
     opened = Opened{};  // every handle on the file closes before it is moved
 
-    if (temporary || !existed) {
+    if (leaveAlone || !existed) {
         return fallBack(named + " could not be opened (" + reason + "); left it untouched");
     }
     const std::string unreadable = named + " could not be read (" + reason + ")";

@@ -23,14 +23,17 @@ namespace engine {
 /// so every set is its own transaction that is on disk when the call returns; the game never needs
 /// to flush. Nothing is cached in memory: every read goes to the database.
 ///
-/// Opening never fails for the caller. A file that cannot be read as a preference database (not a
-/// database, damaged, not ours, unreadable) is kept, renamed to "<file>.corrupt-<UTC YYYYmmddTHHMMSS>"
-/// together with its -wal and -shm files, and an empty store starts at the original path. A file that
-/// is only temporarily unusable (locked by another process, read-only, disk full) is left in place.
-/// When no file store can be opened at all, the store runs in memory for this launch. Each of these
-/// cases is reported exactly once through the problem callback given to open(). Later read or write
-/// failures (disk removed, disk full) are reported through the same callback, one line per failed call;
-/// a failed read returns the caller's default.
+/// Opening never fails for the caller. A file that is not a database or is damaged is kept, renamed
+/// to "<file>.corrupt-<UTC YYYYmmddTHHMMSS>" together with its -wal and -shm files, and an empty store
+/// starts at the original path. A file that is not ours is left exactly as it is and the store runs in
+/// memory for this launch: a database of another program (tables other than ours, or our table in
+/// another shape), a path that is not a regular file (a folder, /dev/null), a file we may not read
+/// or write, and one that is only temporarily unusable (locked by another process, read-only, disk
+/// full). So does a store whose folder or file cannot be created. An empty file (0 bytes, or a
+/// database without tables) becomes a new store. Each of these cases is reported exactly once
+/// through the problem callback given to open(). Later read or write failures (disk removed, disk
+/// full) are reported through the same callback, one line per failed call; a failed read returns the
+/// caller's default.
 ///
 /// Main thread only: the store is not safe to share between threads.
 class PreferenceStore {
@@ -76,6 +79,8 @@ public:
 
     /// True when the store runs in memory (asked for, or the file store could not be opened).
     bool inMemory() const { return inMemory_; }
+    /// Why a file store could not be opened and the store runs in memory; empty otherwise.
+    const std::string& fallbackReason() const { return fallbackReason_; }
 
     static std::string_view typeName(Type type);
 
@@ -110,6 +115,7 @@ private:
 
     Database db_;
     bool inMemory_;
+    std::string fallbackReason_;
     ProblemSink onProblem_;
     Statement select_;
     Statement upsert_;

@@ -63,7 +63,7 @@ TEST(CommandLineTest, CheckScenesReportsEveryProblemAndExitsWithOne) {
     apptest::registerTestTypes();
     const auto dir = apptest::fixtures() / "scene_lists" / "broken";
     const Outcome r = citydrive({"check-scenes", dir.string()});
-    const std::string file = (dir / "../../scenarios/broken.json").string();
+    const std::string file = (dir / "broken.json").string();
     EXPECT_EQ(r.out, file +
                          ": $.objects[0].components[0].fields.count: expected an int, found \"many\"\n"
                          "check-scenes: 2 scene(s), 1 problem(s)\n");

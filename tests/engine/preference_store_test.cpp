@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -236,11 +237,10 @@ void damagedPage(const fs::path& file) {
     writeFile(file, bytes);
 }
 
-void foreignDatabase(const fs::path& file) {
+void runSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, data BLOB)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -271,9 +271,73 @@ TEST_P(PreferenceStoreBrokenFile, IsKeptAsideReportedOnceAndAnEmptyStoreStarts) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PreferenceStoreBrokenFile,
                          ::testing::Values(BrokenFile{"GarbageBytes", garbageBytes},
-                                           BrokenFile{"DamagedPage", damagedPage},
-                                           BrokenFile{"ForeignDatabase", foreignDatabase}),
+                                           BrokenFile{"DamagedPage", damagedPage}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A database of another program is the user's: it is neither adopted nor set aside.
+struct ForeignFile {
+    const char* name;
+    const char* schema;
+    const char* reason;
+};
+
+class PreferenceStoreForeignFile : public PreferenceStoreFile, public ::testing::WithParamInterface<ForeignFile> {};
+
+TEST_P(PreferenceStoreForeignFile, IsRefusedLeftUntouchedAndTheStoreRunsInMemory) {
+    runSql(path_, GetParam().schema);
+    const std::string original = readFile(path_);
+    {
+        auto store = openStore();
+        ASSERT_EQ(problems_.size(), 1u);
+        EXPECT_NE(
+            problems_[0].find(path_.string() + " could not be opened (not a preference store: " + GetParam().reason),
+            std::string::npos)
+            << problems_[0];
+        EXPECT_NE(problems_[0].find("left it untouched"), std::string::npos) << problems_[0];
+        EXPECT_TRUE(store->inMemory());
+        EXPECT_FALSE(store->fallbackReason().empty());
+        store->setInt("TotalCoins", 100);
+    }
+    EXPECT_EQ(readFile(path_), original);
+    EXPECT_TRUE(keptFiles().empty());
+    EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PreferenceStoreForeignFile,
+    ::testing::Values(ForeignFile{"OurTableInAnotherShape", "CREATE TABLE preferences (name TEXT, data BLOB)",
+                                  "its preferences table has another shape"},
+                      ForeignFile{"OtherTablesOnly", "CREATE TABLE scores (player TEXT, points INTEGER)",
+                                  "it holds tables of another program (scores)"},
+                      ForeignFile{"OurTableBesideOthers",
+                                  "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                  "value) WITHOUT ROWID; CREATE TABLE notes (text TEXT)",
+                                  "it holds tables of another program (notes)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreFile, AnEmptyFileIsReportedAndBecomesTheStore) {
+    writeFile(path_, "");
+    openStore()->setInt("TotalCoins", 7);
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_NE(problems_[0].find(path_.string() + " held no preferences"), std::string::npos) << problems_[0];
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 7);
+    EXPECT_EQ(problems_.size(), 1u);
+    EXPECT_TRUE(keptFiles().empty());
+}
+
+TEST_F(PreferenceStoreFile, AFileWeMayNotReadIsLeftUntouched) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of mode 000; the app's bad-input test runs this case as another user";
+    openStore()->setInt("TotalCoins", 7);
+    fs::permissions(path_, fs::perms::none);
+    const auto store = openStore();
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_NE(problems_[0].find("Permission denied"), std::string::npos) << problems_[0];
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(keptFiles().empty());
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 7);
+}
 
 TEST_F(PreferenceStoreFile, ASecondBrokenFileNeverReplacesTheFirstKeptOne) {
     writeFile(path_, std::string(2048, 'a'));

@@ -1,0 +1,342 @@
+// Broken input fed to the real citydrive program: each case builds its files in a fresh folder, runs
+// the program and checks that it ends with its documented exit code and a message naming the file
+// and the place, never with a signal or a hang (the child has an alarm set; a hang ends as SIGALRM).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/services/preference_store.hpp"
+#include "tests/engine/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::readFile;
+using engine::testing::writeFile;
+
+constexpr unsigned kTimeoutSeconds = 60;
+constexpr uid_t kNobody = 65534;
+
+std::string repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& dir) {
+    for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + dir.size()))
+        text.replace(at, 5, dir);
+    return text;
+}
+
+// A content folder: scenes/scenes.json names the scene "Probe" (scenes/probe.json, build index 0).
+void writeScene(const fs::path& dir, const std::string& objects) {
+    fs::create_directories(dir / "scenes");
+    writeFile(dir / "scenes" / "scenes.json",
+              R"({"scenes": [{"name": "Probe", "file": "probe.json", "buildIndex": 0}]})");
+    writeFile(dir / "scenes" / "probe.json", R"({"objects": )" + objects + "}");
+}
+
+// One object with one component of `type` whose field `field` is `value`.
+void writeField(const fs::path& dir, const std::string& type, const std::string& field, const std::string& value) {
+    writeScene(dir, R"([{"name": "A", "components": [{"type": ")" + type + R"(", "fields": {")" + field + R"(": )" +
+                        value + "}}]}]");
+}
+
+void writeTitleScene(const fs::path& dir) {
+    writeScene(dir, R"([{"name": "Canvas", "children": [{"name": "Title", "components": [{"type": "Text"}]}]}])");
+}
+
+void writeStoreWithLongInt(const fs::path& file) {
+    engine::PreferenceStore::open(file.string())->setInt("Big", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE preferences SET value = 9999999999 WHERE key = 'Big'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void writeForeignStore(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> setUp;
+    std::vector<std::string> args;  // "{dir}" stands for the case's folder
+    int exitCode;
+    std::string message;         // a part of the output, "{dir}" as above
+    bool asOtherUser = false;    // run as an unprivileged user when the test runs as root
+    std::string untouched = {};  // a file that must keep its bytes
+};
+
+const std::vector<std::string> kCheck = {"check-scenes", "{dir}/scenes"};
+const std::string kProbe = "{dir}/scenes/probe.json: ";
+
+std::vector<std::string> scenario(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"scenario", "--content", "{dir}"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("{dir}/s.scenario");
+    return args;
+}
+
+// A scenario over the probe scene.
+std::function<void(const fs::path&)> script(std::string text, std::function<void(const fs::path&)> content = {}) {
+    return [text = std::move(text), content = std::move(content)](const fs::path& dir) {
+        content ? content(dir) : writeScene(dir, "[]");
+        writeFile(dir / "s.scenario", text);
+    };
+}
+
+Case numberCase(const char* name, const std::string& line, const std::string& problem) {
+    return {name, script(line + "\n"), scenario(), 2, "{dir}/s.scenario:1: " + problem};
+}
+
+const std::vector<Case> kCases = {
+    // Crashes.
+    {"DeepJsonValue", [](const fs::path& d) { writeScene(d, repeat("[", 100000) + repeat("]", 100000)); }, kCheck, 1,
+     kProbe + "$.objects" + repeat("[0]", 255) + ": expected values nested at most 256 deep, found a deeper array"},
+    {"DeepChildren",
+     [](const fs::path& d) {
+         writeScene(
+             d, "[" + repeat(R"({"name": "x", "children": [)", 20000) + R"({"name": "y"})" + repeat("]}", 20000) + "]");
+     },
+     kCheck, 1, "expected values nested at most 256 deep"},
+    {"ChildrenPastTheObjectLimit",
+     [](const fs::path& d) {
+         writeScene(d,
+                    "[" + repeat(R"({"name": "x", "children": [)", 120) + R"({"name": "y"})" + repeat("]}", 120) + "]");
+     },
+     kCheck, 1, kProbe + "$.objects[0]" + repeat(".children[0]", 100) + ": expected objects nested at most 100 deep"},
+    {"LongParentChain",
+     [](const fs::path& d) {
+         std::string objects = R"([{"name": "o", "id": "o0"})";
+         for (int i = 1; i < 20000; ++i)
+             objects += R"(, {"name": "o", "id": "o)" + std::to_string(i) + R"(", "parent": "o)" +
+                        std::to_string(i - 1) + R"("})";
+         writeScene(d, objects + "]");
+     },
+     kCheck, 1, kProbe + "$.objects[100]: expected objects nested at most 100 deep"},
+    {"LongTemplateChain",
+     [](const fs::path& d) {
+         std::string templates = R"("t0": {"name": "leaf"})";
+         for (int i = 1; i < 300; ++i)
+             templates += R"(, "t)" + std::to_string(i) + R"(": {"template": "t)" + std::to_string(i - 1) + R"("})";
+         fs::create_directories(d / "scenes");
+         writeFile(d / "scenes" / "scenes.json",
+                   R"({"scenes": [{"name": "Probe", "file": "probe.json", "buildIndex": 0}]})");
+         writeFile(d / "scenes" / "probe.json",
+                   R"({"templates": {)" + templates + R"(}, "objects": [{"template": "t299", "id": "top"}]})");
+     },
+     kCheck, 1, "expected templates used inside each other at most 100 deep"},
+    numberCase("TimeScaleUnderflow", "timescale 1e-50",
+               "the time scale must be a non-negative number that a float holds"),
+    numberCase("AdvanceUnderflow", "advance 1e-310 s", "the seconds must be a non-negative number that a float holds"),
+    numberCase("PrefsFloatUnderflow", "prefs set K float 1e-50", "the value must be a number that a float holds"),
+    numberCase("TouchUnderflow", "touch down 1 1e-40 5", "x must be a number that a float holds"),
+    numberCase("PlaceYawUnderflow", "place P [0,0,0] 1e-40", "the yaw in degrees must be a number that a float holds"),
+    numberCase("SlideUnderflow", "slide P 1e-45", "the slider value must be a number that a float holds"),
+    {"IndexWithoutAField", script("load Probe\nexpect Canvas/Title Text.[0] == 1\n", writeTitleScene), scenario(), 2,
+     "{dir}/s.scenario:2: \"Text.[0]\" names no field before its [index]"},
+    {"StoredIntPastThirtyTwoBitsPrinted",
+     [](const fs::path& d) {
+         script("print prefs\n")(d);
+         writeStoreWithLongInt(d / "prefs.sqlite3");
+     },
+     scenario({"--prefs", "{dir}/prefs.sqlite3"}), 2,
+     "{dir}/s.scenario:1: pref Big holds 9999999999, which is not a 32-bit int"},
+    {"StoredIntPastThirtyTwoBitsExpected",
+     [](const fs::path& d) {
+         script("expect pref Big == 1\n")(d);
+         writeStoreWithLongInt(d / "prefs.sqlite3");
+     },
+     scenario({"--prefs", "{dir}/prefs.sqlite3"}), 2,
+     "{dir}/s.scenario:1: pref Big holds 9999999999, which is not a 32-bit int"},
+    // Hangs.
+    {"IncludeOfADevice",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "probe.json", R"({"include": ["/dev/zero"], "objects": []})");
+     },
+     kCheck, 1, kProbe + "$.include[0]: expected a template file inside the scene file's folder, found \"/dev/zero\""},
+    {"IncludeThroughASymlinkOut",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "outside.json", R"({"templates": {}})");
+         fs::create_symlink(d / "outside.json", d / "scenes" / "inside.json");
+         writeFile(d / "scenes" / "probe.json", R"({"include": ["inside.json"], "objects": []})");
+     },
+     kCheck, 1,
+     kProbe + "$.include[0]: expected a template file inside the scene file's folder, found \"inside.json\""},
+    {"SceneListEntryOutsideItsFolder",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "scenes.json",
+                   R"({"scenes": [{"name": "P", "file": "../../../../etc/passwd", "buildIndex": 0}]})");
+     },
+     kCheck, 1,
+     "{dir}/scenes/scenes.json: $.scenes[0].file: expected a scene file inside the scene list's folder, found "
+     "\"../../../../etc/passwd\""},
+    {"SceneFileTooLarge",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         fs::resize_file(d / "scenes" / "probe.json", (64u << 20) + 1);  // sparse: costs no disk
+     },
+     kCheck, 1, kProbe + "$: expected a readable scene file, found 67108865 bytes, more than the 67108864"},
+    {"PlayForAgesOfSeconds",
+     [](const fs::path& d) { writeScene(d, "[]"); },
+     {"play", "--content", "{dir}", "--prefs", "{dir}/prefs.sqlite3", "--seconds", "1e300"},
+     2,
+     "citydrive: --seconds 1e+300 would run more than 2147483647 frames at the frame step"},
+    // Failures reported as success.
+    {"ScenarioPathIsAFolder",
+     [](const fs::path& d) { fs::create_directory(d / "folder"); },
+     {"scenario", "{dir}/folder"},
+     2,
+     "{dir}/folder: not a scenario file (not a regular file)"},
+    {"SceneListWithoutBuildIndexZero",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "scenes.json",
+                   R"({"scenes": [{"name": "Probe", "file": "probe.json", "buildIndex": 3}]})");
+     },
+     kCheck, 1, "{dir}/scenes/scenes.json: $.scenes: expected a scene with build index 0"},
+    {"DuplicateKey", [](const fs::path& d) { writeScene(d, R"([{"name": "A", "layer": 99, "layer": 5}])"); }, kCheck, 1,
+     kProbe + "$.objects[0].layer: expected each key once in an object, found \"layer\" a second time"},
+    // The store.
+    {"ForeignStore",
+     [](const fs::path& d) {
+         script("print prefs\n")(d);
+         writeForeignStore(d / "prefs.sqlite3");
+     },
+     scenario({"--prefs", "{dir}/prefs.sqlite3"}), 2,
+     "preference store {dir}/prefs.sqlite3 could not be opened (not a preference store: it holds tables of another "
+     "program (scores)); left it untouched",
+     false, "prefs.sqlite3"},
+    {"ForeignStorePlayed",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeForeignStore(d / "prefs.sqlite3");
+     },
+     {"play", "--content", "{dir}", "--prefs", "{dir}/prefs.sqlite3", "--seconds", "0.1"},
+     2,
+     "citydrive: not playing without the preference store {dir}/prefs.sqlite3",
+     false,
+     "prefs.sqlite3"},
+    {"UnreadableStore",
+     [](const fs::path& d) {
+         script("print prefs\n")(d);
+         engine::PreferenceStore::open((d / "prefs.sqlite3").string())->setInt("TotalCoins", 5);
+         fs::permissions(d / "prefs.sqlite3", fs::perms::none);
+     },
+     scenario({"--prefs", "{dir}/prefs.sqlite3"}), 2,
+     "preference store {dir}/prefs.sqlite3 could not be opened (Permission denied); left it untouched", true,
+     "prefs.sqlite3"},
+    {"EmptyStoreIsReportedAndUsed",
+     [](const fs::path& d) {
+         script("expect log contains \"held no preferences\"\n")(d);
+         writeFile(d / "prefs.sqlite3", "");
+     },
+     scenario({"--prefs", "{dir}/prefs.sqlite3"}), 0, "PASS {dir}/s.scenario:1: log contains"},
+    {"StoreThatIsADevice", script("print prefs\n"), scenario({"--prefs", "/dev/null"}), 2,
+     "preference store /dev/null is not a regular file; left it untouched"},
+    // Values no scene means.
+    {"ColourPartAboveOne", [](const fs::path& d) { writeField(d, "Text", "color", "[1.5, 0, 0]"); }, kCheck, 1,
+     kProbe + "$.objects[0].components[0].fields.color: expected a colour with parts from 0 to 1, found [1.5,0,0]"},
+    {"NegativeFill", [](const fs::path& d) { writeField(d, "Image", "fillAmount", "-0.5"); }, kCheck, 1,
+     kProbe + "$.objects[0].components[0].fields.fillAmount: expected a float from 0 to 1, found -0.5"},
+    {"ZeroScale", [](const fs::path& d) { writeScene(d, R"([{"name": "A", "scale": 0}])"); }, kCheck, 1,
+     kProbe + "$.objects[0].scale: expected a scale without a 0 part, found 0"},
+    {"ZeroScaleAxis", [](const fs::path& d) { writeScene(d, R"([{"name": "A", "scale": [1, 0, 1]}])"); }, kCheck, 1,
+     kProbe + "$.objects[0].scale: expected a scale without a 0 part, found [1,0,1]"},
+    {"FarPosition", [](const fs::path& d) { writeScene(d, R"([{"name": "A", "position": [0, 3e38, 0]}])"); }, kCheck, 1,
+     kProbe + "$.objects[0].position: expected a vector3 [x, y, z] with parts from -1e6 to 1e6, found [0,3e+38,0]"},
+    {"HugeString", [](const fs::path& d) { writeField(d, "Text", "text", "\"" + std::string(10'000'000, 'a') + "\""); },
+     kCheck, 1,
+     kProbe + "$.objects[0].components[0].fields.text: expected a string of at most 1048576 bytes, found one of "
+              "10000000 bytes"},
+    {"NulInAString", [](const fs::path& d) { writeField(d, "Text", "text", R"("a\u0000b")"); }, kCheck, 1,
+     kProbe + "$.objects[0].components[0].fields.text: expected a string without NUL characters, found one with a "
+              "NUL at byte 1"},
+};
+
+struct Outcome {
+    int status = 0;
+    std::string output;  // stdout and stderr as they came
+};
+
+// Runs citydrive with `args`, as the unprivileged user when asked and the test runs as root.
+Outcome runCitydrive(const std::vector<std::string>& args, bool asOtherUser) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        if (asOtherUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(127);
+        alarm(kTimeoutSeconds);  // kept across exec: a hang ends as SIGALRM
+        std::vector<char*> argv = {const_cast<char*>(CITYDRIVE_EXECUTABLE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    Outcome run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    close(pipeEnds[0]);
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+class BadInputTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadInputTest, EndsWithItsExitCodeAndAMessageNamingTheFileAndPlace) {
+    const Case& c = GetParam();
+    const engine::testing::TempDir temp;
+    const fs::path& dir = temp.path();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    c.setUp(dir);
+    const std::string before = c.untouched.empty() ? "" : readFile(dir / c.untouched);
+    const auto entriesBefore = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    const bool devNullJournal = fs::exists("/dev/null-journal");
+
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(replaced(a, dir.string()));
+    const Outcome run = runCitydrive(args, c.asOtherUser);
+
+    ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by " << strsignal(WTERMSIG(run.status)) << "\n" << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(replaced(c.message, dir.string())), std::string::npos) << run.output;
+    if (!c.untouched.empty()) {
+        fs::permissions(dir / c.untouched, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(dir / c.untouched), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), entriesBefore)
+            << "nothing may be set aside or added beside the store";
+    }
+    EXPECT_EQ(fs::exists("/dev/null-journal"), devNullJournal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
