@@ -52,6 +52,10 @@ public:
     Vec2 getTextureOffset(std::string_view property) const;
     void setTextureOffset(std::string_view property, Vec2 offset);
     bool hasProperty(std::string_view property) const;
+    // Whether the property was set as that kind (a reader that shows it, like a scenario, needs to know).
+    bool hasFloat(std::string_view property) const { return floats_.contains(property); }
+    bool hasColor(std::string_view property) const { return colors_.contains(property); }
+    bool hasTextureOffset(std::string_view property) const { return offsets_.contains(property); }
 
 private:
     std::map<std::string, float, std::less<>> floats_;
