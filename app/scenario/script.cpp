@@ -70,6 +70,10 @@ void requireMember(const Token& t, const std::string& usage) {
         fail("expected " + usage + ", not \"" + t.text + "\"");
 }
 
+const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},  {"!=", Compare::NotEqual},
+                                                  {"<", Compare::Less},    {"<=", Compare::LessEqual},
+                                                  {">", Compare::Greater}, {">=", Compare::GreaterEqual}};
+
 const std::map<std::string, SubjectKind> kObjectSubjects = {{"active", SubjectKind::Active},
                                                             {"text", SubjectKind::Text},
                                                             {"fill", SubjectKind::Fill},
@@ -109,7 +113,7 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
             used = 3;
         }
     } else if (auto p = kPairSubjects.find(first); p != kPairSubjects.end() && !args[0].quoted) {
-        if (args.size() < 3) fail("expected " + p->second.second);
+        if (args.size() < 3 || kCompares.contains(args[2].text)) fail("expected " + p->second.second);
         subject.kind = p->second.first;
         subject.path = args[1].text;
         subject.member = args[2].text;
@@ -134,10 +138,6 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
     subject.text = words(args, 0, used);
     return used;
 }
-
-const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},  {"!=", Compare::NotEqual},
-                                                  {"<", Compare::Less},    {"<=", Compare::LessEqual},
-                                                  {">", Compare::Greater}, {">=", Compare::GreaterEqual}};
 
 // SUBJECT OP VALUE [within TOLERANCE], or a list's contains / not contains.
 void parseCondition(const std::vector<Token>& args, Command& c) {
