@@ -65,7 +65,8 @@ private:
 
 // Every asset of the world by kind and name. Scene files name assets; the loader resolves the names
 // here. Materials are made on first use by name (every use of a name gets the same material); other
-// kinds must be added first (by the content generators), and a missing one is found as nullptr.
+// kinds must be added first (audio clips from the scene list, see scene_list.hpp), and a missing one is
+// found as nullptr.
 class AssetTable {
 public:
     AssetTable();
