@@ -15,27 +15,28 @@ int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, st
         out << list.string() << ": no scene list here\n";
         return 2;
     }
-    std::vector<engine::SceneListEntry> scenes;
+    engine::SceneList sceneList;
     try {
-        scenes = engine::readSceneList(list);
+        sceneList = engine::readSceneList(list);
     } catch (const engine::SceneFileError& e) {
         for (const std::string& line : e.problems()) out << line << "\n";
         out << "check-scenes: the scene list has " << e.problems().size() << " problem(s)\n";
         return 1;
     }
+    engine::addAudioClips(assets, sceneList);
     std::size_t problems = 0;
     const auto first = [](const engine::SceneListEntry& s) { return s.buildIndex == 0; };
-    if (std::none_of(scenes.begin(), scenes.end(), first)) {
+    if (std::none_of(sceneList.scenes.begin(), sceneList.scenes.end(), first)) {
         out << list.string() << ": $.scenes: expected a scene with build index 0 (the one the game starts with), found "
-            << (scenes.empty() ? "no scenes" : "none") << "\n";
+            << (sceneList.scenes.empty() ? "no scenes" : "none") << "\n";
         ++problems;
     }
-    for (const engine::SceneListEntry& s : scenes) {
+    for (const engine::SceneListEntry& s : sceneList.scenes) {
         const auto lines = engine::checkSceneFile(s.file, assets);
         for (const std::string& line : lines) out << line << "\n";
         problems += lines.size();
     }
-    out << "check-scenes: " << scenes.size() << " scene(s), " << problems << " problem(s)\n";
+    out << "check-scenes: " << sceneList.scenes.size() << " scene(s), " << problems << " problem(s)\n";
     return problems == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,6 @@
 // Registration of the level controller: its scene fields and the operations that buttons, scene
-// events and timed calls reach by name. Routines and the operations taking materials or two values
-// are called from code only.
+// events and timed calls reach by name (and scenarios, which also reach CalculateDistance with its two
+// arguments). Routines and the operations taking materials are called from code only.
 #include "engine/kits/character/character.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/traffic/traffic.hpp"
@@ -95,6 +95,7 @@ void registerGamePlayHandlerTypes() {
         .op("SetDestination", &G::SetDestination)
         .op("SetDestinationNextTargetOnMap", &G::SetDestinationNextTargetOnMap)
         .op("SetDestinationOnMap", &G::SetDestinationOnMap)
+        .op("CalculateDistance", &G::CalculateDistance)
         .op("SetTrafficPlayerTarget", &G::SetTrafficPlayerTarget)
         .op("ActiveTraffic", &G::ActiveTraffic)
         .op("CurrentObjectDisable", &G::CurrentObjectDisable)

@@ -1,5 +1,6 @@
 #include "app/scenario/readings.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,50 @@ std::optional<std::vector<double>> parseNumbers(std::string text) {
     }
     if (!flush()) return std::nullopt;
     return out;
+}
+
+// The items of a list as written, "[a, "b c", [1,2]]": split at the commas outside quotes and
+// brackets, each item trimmed and unquoted (`raw` keeps the quotes). Nothing when it is not a list.
+std::optional<std::vector<Token>> listItems(const std::string& text) {
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+    std::vector<Token> items;
+    Token item;
+    int depth = 0;
+    bool inQuotes = false;
+    auto flush = [&]() {
+        const auto first = item.raw.find_first_not_of(' ');
+        const auto last = item.raw.find_last_not_of(' ');
+        item.raw = first == std::string::npos ? "" : item.raw.substr(first, last - first + 1);
+        if (!item.quoted) item.text = item.raw;
+        items.push_back(std::move(item));
+        item = {};
+    };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes && c == '\\' && i + 2 < text.size()) {
+            item.raw += c;
+            item.text += text[++i];
+            item.raw += text[i];
+            continue;
+        }
+        if (c == '"' && depth == 0) {
+            inQuotes = !inQuotes;
+            item.quoted = true;
+        } else if (inQuotes) {
+            item.text += c;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            flush();
+            continue;
+        }
+        item.raw += c;
+    }
+    if (inQuotes || depth != 0) return std::nullopt;
+    if (!items.empty() || item.raw.find_first_not_of(' ') != std::string::npos) flush();
+    return items;
 }
 
 std::string listOf(const std::vector<std::string>& items, const char* open, const char* close) {
@@ -123,6 +168,16 @@ Reading Reading::ofNumbers(std::vector<float> values) {
     return r;
 }
 
+Reading Reading::ofList(std::vector<Reading> items) {
+    Reading r;
+    r.kind = Kind::List;
+    std::vector<std::string> parts;
+    for (const Reading& item : items) parts.push_back(item.shown);
+    r.shown = listOf(parts, "[", "]");
+    r.items = std::move(items);
+    return r;
+}
+
 Reading Reading::ofOther(std::string shown) {
     Reading r;
     r.kind = Kind::Other;
@@ -178,11 +233,11 @@ Reading readField(const engine::FieldType& type, const void* member) {
         return Reading::ofOther(listOf(parts, "{", "}"));
     }
     case FieldKind::Array: {
-        std::vector<std::string> parts;
+        std::vector<Reading> items;
         void* vector = const_cast<void*>(member);
         for (std::size_t i = 0; i < type.size(member); ++i)
-            parts.push_back(readField(*type.element, type.elementAt(vector, i)).shown);
-        return Reading::ofOther(listOf(parts, "[", "]"));
+            items.push_back(readField(*type.element, type.elementAt(vector, i)));
+        return Reading::ofList(std::move(items));
     }
     case FieldKind::Event: {
         std::vector<std::string> parts;
@@ -192,6 +247,28 @@ Reading readField(const engine::FieldType& type, const void* member) {
     }
     }
     return Reading::ofOther("?");
+}
+
+Reading readValue(const engine::Value& value) {
+    return std::visit(
+        [](const auto& v) -> Reading {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<V, int>)
+                return Reading::ofNumber(v);
+            else if constexpr (std::is_same_v<V, float>)
+                return Reading::ofFloat(v);
+            else if constexpr (std::is_same_v<V, bool>)
+                return Reading::ofBool(v);
+            else if constexpr (std::is_same_v<V, std::string>)
+                return Reading::ofText(v);
+            else if constexpr (std::is_same_v<V, engine::ObjectRef>)
+                return v ? Reading::ofText(v->path()) : Reading::ofOther("null");
+            else
+                return v ? Reading::ofText(v->object().path() + " [" + v->typeName() + "]") : Reading::ofOther("null");
+        },
+        value);
 }
 
 bool holds(const Reading& actual, Compare compare, const Token& expected, std::optional<double> tolerance) {
@@ -216,11 +293,37 @@ bool holds(const Reading& actual, Compare compare, const Token& expected, std::o
         for (std::size_t i = 0; i < n->size(); ++i) equal = equal && std::fabs(actual.numbers[i] - (*n)[i]) <= tol;
         return equality(equal, compare, actual);
     }
+    case Reading::Kind::List: {
+        const auto parts = listItems(expected.raw.starts_with('[') ? expected.raw : e);
+        if (!parts) throw ScenarioError("the expected value \"" + e + "\" is not a list like " + actual.shown);
+        bool equal = parts->size() == actual.items.size();
+        for (std::size_t i = 0; equal && i < parts->size(); ++i)
+            equal = holds(actual.items[i], Compare::Equal, (*parts)[i], tolerance);
+        return equality(equal, compare, actual);
+    }
     case Reading::Kind::Text: return equality(actual.text == e, compare, actual);
     case Reading::Kind::Other:
     case Reading::Kind::None: return equality(actual.shown == e, compare, actual);
     }
     return false;
+}
+
+ListCheck checkList(const std::vector<std::string>& entries, Compare compare, const std::string& text) {
+    ListCheck check;
+    const auto match = std::find_if(entries.begin(), entries.end(),
+                                    [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    const bool found = match != entries.end();
+    if (compare == Compare::Contains) {
+        check.holds = found;
+        check.consumed = found ? static_cast<std::size_t>(match - entries.begin()) + 1 : 0;
+    } else {
+        check.holds = !found;
+        check.consumed = entries.size();
+    }
+    std::vector<std::string> quoted;
+    for (const std::string& e : entries) quoted.push_back(quote(e));
+    check.got = entries.empty() ? "none" : listOf(quoted, "[", "]");
+    return check;
 }
 
 }  // namespace app

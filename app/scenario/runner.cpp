@@ -5,13 +5,18 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
 #include "app/scenario/numbers.hpp"
+#include "app/scenario/object_readings.hpp"
 #include "app/scenario/readings.hpp"
 #include "app/scenario/script.hpp"
+#include "engine/media/animation.hpp"
+#include "engine/media/audio.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_values.hpp"
@@ -124,6 +129,7 @@ public:
         case Verb::Event: event(a[0].text, a[1].text); break;
         case Verb::Print: print(c.subject); break;
         case Verb::Expect: expect(c); break;
+        case Verb::WaitUntil: waitUntil(c); break;
         }
     }
 
@@ -262,22 +268,24 @@ private:
             input.touchUp(id);
     }
 
-    engine::Value argument(const engine::OperationInfo& op, const std::string& member, const Token* arg) {
+    // The argument of `kind` for the operation, from the word `arg`.
+    engine::Value argument(engine::ArgKind kind, const engine::OperationInfo& op, const std::string& member,
+                           const Token* arg) {
         using engine::ArgKind;
-        if (op.arg == ArgKind::None) {
+        if (kind == ArgKind::None) {
             if (arg) throw ScenarioError(member + " takes no argument");
             return {};
         }
-        if (!arg) throw ScenarioError(member + " needs an argument (" + engine::argKindName(op.arg) + ")");
+        if (!arg) throw ScenarioError(member + " needs an argument (" + engine::argKindName(kind) + ")");
         const std::string& t = arg->text;
-        switch (op.arg) {
+        switch (kind) {
         case ArgKind::Int:
         case ArgKind::Float: {
             const auto n = scenarioNumber(t);
             const bool fits =
-                n && (op.arg == ArgKind::Float || (*n >= INT_MIN && *n <= INT_MAX && *n == std::floor(*n)));
-            if (!fits) throw ScenarioError(member + " takes " + engine::argKindName(op.arg) + ", not \"" + t + "\"");
-            if (op.arg == ArgKind::Int) return static_cast<int>(*n);
+                n && (kind == ArgKind::Float || (*n >= INT_MIN && *n <= INT_MAX && *n == std::floor(*n)));
+            if (!fits) throw ScenarioError(member + " takes " + engine::argKindName(kind) + ", not \"" + t + "\"");
+            if (kind == ArgKind::Int) return static_cast<int>(*n);
             return static_cast<float>(*n);
         }
         case ArgKind::Bool:
@@ -296,6 +304,8 @@ private:
         return {};
     }
 
+    // Calls the operation and keeps what it returned for the `result` subject (none when the call
+    // returned nothing or did not finish).
     void call(const std::vector<Token>& a) {
         const std::string& member = a[1].text;
         const auto dot = member.find('.');
@@ -303,8 +313,19 @@ private:
         const engine::TypeInfo* type = engine::TypeRegistry::global().find(member.substr(0, dot));
         const engine::OperationInfo* op = type->findOperation(member.substr(dot + 1));
         if (!op) throw ScenarioError(type->name + " has no operation \"" + member.substr(dot + 1) + "\"");
-        const engine::Value arg = argument(*op, member, a.size() > 2 ? &a[2] : nullptr);
-        world_.guard(&c, "scenario call " + op->name, [&] { op->call(c, arg); });
+        result_ = {};
+        if (op->arg2 == engine::ArgKind::None) {
+            if (a.size() > 3) throw ScenarioError(member + " takes one argument at most");
+            const engine::Value arg = argument(op->arg, *op, member, a.size() > 2 ? &a[2] : nullptr);
+            world_.guard(&c, "scenario call " + op->name, [&] { result_ = readValue(op->call(c, arg)); });
+            return;
+        }
+        if (a.size() != 4)
+            throw ScenarioError(member + " needs two arguments (" + engine::argKindName(op->arg) + ", " +
+                                engine::argKindName(op->arg2) + ")");
+        const engine::Value first = argument(op->arg, *op, member, &a[2]);
+        const engine::Value second = argument(op->arg2, *op, member, &a[3]);
+        world_.guard(&c, "scenario call " + op->name, [&] { result_ = readValue(op->callWithTwo(c, first, second)); });
     }
 
     void set(const std::vector<Token>& a) {
@@ -364,10 +385,17 @@ private:
         case SubjectKind::Text: return Reading::ofText(control<engine::Text>(s.path, "Text").text);
         case SubjectKind::Fill: return Reading::ofFloat(control<engine::Image>(s.path, "Image").fillAmount());
         case SubjectKind::Slider: return Reading::ofFloat(control<engine::Slider>(s.path, "Slider").value());
-        case SubjectKind::Position: {
-            const engine::Vec3 p = object(s.path).transform().position();
-            return Reading::ofNumbers({p.x, p.y, p.z});
-        }
+        case SubjectKind::Position:
+        case SubjectKind::Rotation:
+        case SubjectKind::Scale:
+        case SubjectKind::LocalPosition:
+        case SubjectKind::LocalRotation:
+        case SubjectKind::LocalScale: return readTransform(s.kind, object(s.path));
+        case SubjectKind::Enabled: return Reading::ofBool(component(object(s.path), s.member, s.path).enabled());
+        case SubjectKind::Material: return readMaterial(world_.assets(), s.path, s.member);
+        case SubjectKind::Timeline:
+            return readTimeline(control<engine::TimelinePlayer>(s.path, "TimelinePlayer"), s.member == "time");
+        case SubjectKind::Result: return result_;
         case SubjectKind::Pref: return pref(s.key);
         case SubjectKind::Scene: return Reading::ofText(world_.activeSceneName());
         case SubjectKind::TimeScale: return Reading::ofFloat(world_.time().timeScale);
@@ -377,7 +405,8 @@ private:
         case SubjectKind::Prefs:
         case SubjectKind::Log:
         case SubjectKind::Analytics:
-        case SubjectKind::Urls: break;
+        case SubjectKind::Urls:
+        case SubjectKind::Sounds: break;
         }
         return {};
     }
@@ -399,34 +428,52 @@ private:
         return {};
     }
 
-    // The entries of a list subject since its last check, which this call makes.
-    std::vector<std::string> takeList(SubjectKind kind) {
+    // The entries of a list subject since its last check, and how to mark the first `n` of them seen.
+    struct PendingList {
+        std::vector<std::string> entries;
+        std::function<void(std::size_t n)> consume;
+    };
+
+    PendingList pendingList(const Subject& s) {
+        if (s.kind == SubjectKind::Sounds) {
+            const auto& source = control<engine::AudioSource>(s.path, "AudioSource");
+            const engine::HandleId id = source.handleId();
+            std::uint64_t& seen = soundsSeen_[{id.slot, id.generation}];
+            const auto sounds = soundsAfter(source, seen);
+            PendingList pending;
+            for (const SoundEntry& e : sounds) pending.entries.push_back(e.text);
+            pending.consume = [&seen, sounds](std::size_t n) {
+                if (n > 0) seen = sounds[n - 1].number;
+            };
+            return pending;
+        }
         std::vector<std::string> all;
         std::size_t* seen = nullptr;
-        if (kind == SubjectKind::Log) {
+        if (s.kind == SubjectKind::Log) {
             for (const engine::LogLine& l : log_->lines())
                 all.push_back((l.level == engine::LogLevel::Error     ? "error: "
                                : l.level == engine::LogLevel::Warning ? "warning: "
                                                                       : "") +
                               l.text);
             seen = &logSeen_;
-        } else if (kind == SubjectKind::Analytics) {
+        } else if (s.kind == SubjectKind::Analytics) {
             all = world_.analytics().events();
             seen = &analyticsSeen_;
         } else {
             all = world_.device().openedUrls();
             seen = &urlsSeen_;
         }
-        std::vector<std::string> fresh(all.begin() + static_cast<long>(std::min(*seen, all.size())), all.end());
-        *seen = all.size();
-        return fresh;
+        const std::size_t from = std::min(*seen, all.size());
+        return {std::vector<std::string>(all.begin() + static_cast<long>(from), all.end()),
+                [seen, from](std::size_t n) { *seen = from + n; }};
     }
 
     void print(const Subject& s) {
         if (isListSubject(s.kind)) {
-            const auto entries = takeList(s.kind);
-            if (entries.empty()) out_ << s.text << ": none\n";
-            for (const std::string& e : entries) out_ << s.text << ": " << e << "\n";
+            const PendingList pending = pendingList(s);
+            if (pending.entries.empty()) out_ << s.text << ": none\n";
+            for (const std::string& e : pending.entries) out_ << s.text << ": " << e << "\n";
+            pending.consume(pending.entries.size());
             return;
         }
         if (s.kind == SubjectKind::Prefs) {
@@ -441,22 +488,30 @@ private:
         out_ << s.text << " = " << r.shown << "\n";
     }
 
-    void expect(const Command& c) {
+    // The expectation as written: "SUBJECT OP VALUE [within TOL]".
+    static std::string condition(const Command& c) {
         std::string wanted = c.subject.text + " " + compareText(c.compare) + " " + shownToken(c.expected);
         if (c.tolerance) wanted += " within " + c.toleranceText;
-        bool ok = false;
+        return wanted;
+    }
+
+    struct Outcome {
+        bool holds = false;
         std::string got;
+        std::function<void()> consume;  // a list check marks what it looked at as seen
+    };
+
+    Outcome evaluate(const Command& c) {
         if (isListSubject(c.subject.kind)) {
-            const auto entries = takeList(c.subject.kind);
-            for (const std::string& e : entries) ok = ok || e.find(c.expected.text) != std::string::npos;
-            if (c.compare == Compare::NotContains) ok = !ok;
-            for (const std::string& e : entries) got += (got.empty() ? "" : ", ") + quote(e);
-            got = entries.empty() ? "none" : "[" + got + "]";
-        } else {
-            const Reading r = read(c.subject);
-            ok = holds(r, c.compare, c.expected, c.tolerance);
-            got = r.shown;
+            PendingList pending = pendingList(c.subject);
+            const ListCheck check = checkList(pending.entries, c.compare, c.expected.text);
+            return {check.holds, check.got, [consume = std::move(pending.consume), n = check.consumed] { consume(n); }};
         }
+        const Reading r = read(c.subject);
+        return {holds(r, c.compare, c.expected, c.tolerance), r.shown, [] {}};
+    }
+
+    void report(bool ok, const std::string& wanted, const std::string& got) {
         if (ok) {
             ++passed_;
             out_ << "PASS " << where() << ": " << wanted << "\n";
@@ -464,6 +519,32 @@ private:
             ++failed_;
             out_ << "FAIL " << where() << ": expected " << wanted << ", got " << got << "\n";
         }
+    }
+
+    void expect(const Command& c) {
+        const Outcome outcome = evaluate(c);
+        outcome.consume();
+        report(outcome.holds, condition(c), outcome.got);
+    }
+
+    // Checks the condition, then again after each frame, until it holds or the frames of the wait
+    // have run; a failure shows the condition's last value.
+    void waitUntil(const Command& c) {
+        const long long frames = world_.framesCovering(c.waitSeconds);
+        if (frames > INT_MAX)
+            throw ScenarioError("wait until ... within " + c.waitText + " s would run more than " +
+                                std::to_string(INT_MAX) + " frames at the frame step");
+        Outcome outcome = evaluate(c);
+        long long run = 0;
+        for (; !outcome.holds && run < frames; ++run) {
+            world_.step();
+            outcome = evaluate(c);
+        }
+        outcome.consume();
+        const std::string wanted = condition(c) + " within " + c.waitText + " s";
+        report(outcome.holds,
+               outcome.holds ? wanted + " (after " + std::to_string(run) + (run == 1 ? " frame)" : " frames)") : wanted,
+               outcome.got);
     }
 
     World& world_;
@@ -477,6 +558,8 @@ private:
     std::size_t logSeen_ = 0;
     std::size_t analyticsSeen_ = 0;
     std::size_t urlsSeen_ = 0;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint64_t> soundsSeen_;  // by source handle
+    Reading result_;                                                               // of the last call
 };
 
 }  // namespace

@@ -50,15 +50,31 @@ void requireMember(const Token& t, const std::string& usage) {
         fail("expected " + usage + ", not \"" + t.text + "\"");
 }
 
+const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},  {"!=", Compare::NotEqual},
+                                                  {"<", Compare::Less},    {"<=", Compare::LessEqual},
+                                                  {">", Compare::Greater}, {">=", Compare::GreaterEqual}};
+
 const std::map<std::string, SubjectKind> kObjectSubjects = {{"active", SubjectKind::Active},
                                                             {"text", SubjectKind::Text},
                                                             {"fill", SubjectKind::Fill},
                                                             {"slider", SubjectKind::Slider},
-                                                            {"position", SubjectKind::Position}};
+                                                            {"position", SubjectKind::Position},
+                                                            {"rotation", SubjectKind::Rotation},
+                                                            {"scale", SubjectKind::Scale},
+                                                            {"localposition", SubjectKind::LocalPosition},
+                                                            {"localrotation", SubjectKind::LocalRotation},
+                                                            {"localscale", SubjectKind::LocalScale},
+                                                            {"timeline", SubjectKind::Timeline},
+                                                            {"sounds", SubjectKind::Sounds}};
+// Subjects of two words: the object (or material) and a component type (or property).
+const std::map<std::string, std::pair<SubjectKind, std::string>> kPairSubjects = {
+    {"enabled", {SubjectKind::Enabled, "enabled PATH Component"}},
+    {"material", {SubjectKind::Material, "material NAME PROPERTY"}}};
 const std::map<std::string, SubjectKind> kWorldSubjects = {
-    {"prefs", SubjectKind::Prefs}, {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
-    {"urls", SubjectKind::Urls},   {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
-    {"time", SubjectKind::Time},   {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit}};
+    {"prefs", SubjectKind::Prefs},  {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
+    {"urls", SubjectKind::Urls},    {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
+    {"time", SubjectKind::Time},    {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit},
+    {"result", SubjectKind::Result}};
 
 // Reads a subject at the start of `args`; returns how many words it took.
 std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
@@ -72,6 +88,16 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
         subject.kind = o->second;
         subject.path = args[1].text;
         used = 2;
+        if (subject.kind == SubjectKind::Timeline && args.size() > 2 && args[2].text == "time" && !args[2].quoted) {
+            subject.member = "time";
+            used = 3;
+        }
+    } else if (auto p = kPairSubjects.find(first); p != kPairSubjects.end() && !args[0].quoted) {
+        if (args.size() < 3 || kCompares.contains(args[2].text)) fail("expected " + p->second.second);
+        subject.kind = p->second.first;
+        subject.path = args[1].text;
+        subject.member = args[2].text;
+        used = 3;
     } else if (first == "pref" && !args[0].quoted) {
         if (args.size() < 2) fail("expected pref KEY");
         subject.kind = SubjectKind::Pref;
@@ -80,8 +106,9 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
     } else {
         if (args.size() < 2)
             fail(
-                "expected PATH Component.field, or one of active, text, fill, slider, position, pref, prefs, "
-                "log, analytics, urls, scene, timescale, time, frame, quit");
+                "expected PATH Component.field, or one of active, text, fill, slider, position, rotation, scale, "
+                "localposition, localrotation, localscale, enabled, material, timeline, sounds, pref, prefs, log, "
+                "analytics, urls, scene, timescale, time, frame, quit, result");
         requireMember(args[1], "PATH Component.field");
         subject.kind = SubjectKind::Field;
         subject.path = args[0].text;
@@ -92,13 +119,10 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
     return used;
 }
 
-const std::map<std::string, Compare> kCompares = {{"==", Compare::Equal},  {"!=", Compare::NotEqual},
-                                                  {"<", Compare::Less},    {"<=", Compare::LessEqual},
-                                                  {">", Compare::Greater}, {">=", Compare::GreaterEqual}};
-
-void parseExpect(Command& c) {
-    const std::size_t used = parseSubject(c.args, c.subject);
-    std::vector<Token> rest(c.args.begin() + static_cast<long>(used), c.args.end());
+// SUBJECT OP VALUE [within TOLERANCE], or a list's contains / not contains.
+void parseCondition(const std::vector<Token>& args, Command& c) {
+    const std::size_t used = parseSubject(args, c.subject);
+    std::vector<Token> rest(args.begin() + static_cast<long>(used), args.end());
     if (c.subject.kind == SubjectKind::Prefs) fail("prefs can only be printed; expect pref KEY ... instead");
     if (isListSubject(c.subject.kind)) {
         const bool negated = !rest.empty() && rest[0].text == "not" && !rest[0].quoted;
@@ -120,6 +144,19 @@ void parseExpect(Command& c) {
         c.tolerance = scenarioNumber(rest[3].text);
         c.toleranceText = rest[3].text;
     }
+}
+
+// wait until CONDITION within S s
+void parseWaitUntil(Command& c) {
+    const auto& a = c.args;
+    const std::string usage = "wait until CONDITION within S s";
+    if (a.size() < 5 || a[0].text != "until" || a[a.size() - 3].text != "within" || a.back().text != "s")
+        fail("expected " + usage);
+    const Token& seconds = a[a.size() - 2];
+    requireNumber(seconds, "the seconds", true);
+    c.waitSeconds = *scenarioNumber(seconds.text);
+    c.waitText = seconds.text;
+    parseCondition(std::vector<Token>(a.begin() + 1, a.end() - 3), c);
 }
 
 void parseCommand(const std::string& verb, Command& c) {
@@ -192,7 +229,7 @@ void parseCommand(const std::string& verb, Command& c) {
             fail("expected key down, hold, up or release, not \"key " + a[0].text + "\"");
         c.verb = Verb::Key;
     } else if (verb == "call") {
-        expectCount(a, 2, 3, "call PATH Component.Operation [ARG]");
+        expectCount(a, 2, 4, "call PATH Component.Operation [ARG [ARG]]");
         requireMember(a[1], "Component.Operation");
         c.verb = Verb::Call;
     } else if (verb == "set") {
@@ -218,8 +255,11 @@ void parseCommand(const std::string& verb, Command& c) {
         if (parseSubject(a, c.subject) != a.size()) fail("expected print SUBJECT and nothing after it");
         c.verb = Verb::Print;
     } else if (verb == "expect") {
-        parseExpect(c);
+        parseCondition(c.args, c);
         c.verb = Verb::Expect;
+    } else if (verb == "wait") {
+        parseWaitUntil(c);
+        c.verb = Verb::WaitUntil;
     } else {
         fail("unknown command \"" + verb + "\"");
     }
@@ -302,7 +342,8 @@ const char* compareText(Compare compare) {
 }
 
 bool isListSubject(SubjectKind kind) {
-    return kind == SubjectKind::Log || kind == SubjectKind::Analytics || kind == SubjectKind::Urls;
+    return kind == SubjectKind::Log || kind == SubjectKind::Analytics || kind == SubjectKind::Urls ||
+           kind == SubjectKind::Sounds;
 }
 
 }  // namespace app

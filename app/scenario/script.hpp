@@ -39,35 +39,46 @@ enum class Verb {
     Enable,
     Event,
     Print,
-    Expect
+    Expect,
+    WaitUntil  // wait until CONDITION within S s: frame by frame until the expectation holds
 };
 
 // What print and expect look at.
 enum class SubjectKind {
-    Field,      // PATH Component.field (nested: Component.record.field, Component.array[2])
-    Active,     // active PATH: the object's active-in-hierarchy
-    Text,       // text PATH: the Text's string
-    Fill,       // fill PATH: the Image's fill amount
-    Slider,     // slider PATH: the Slider's value
-    Position,   // position PATH: the object's world position
-    Pref,       // pref KEY: one preference entry
-    Prefs,      // prefs: every preference entry (print only)
-    Log,        // log: lines since the last log check
-    Analytics,  // analytics: events since the last analytics check
-    Urls,       // urls: addresses opened since the last urls check
-    Scene,      // scene: the active scene's name
-    TimeScale,  // timescale
-    Time,       // time: game seconds
-    Frame,      // frame: frames run
-    Quit        // quit: whether the game asked to quit
+    Field,          // PATH Component.field (nested: Component.record.field, Component.array[2])
+    Active,         // active PATH: the object's active-in-hierarchy
+    Text,           // text PATH: the Text's string
+    Fill,           // fill PATH: the Image's fill amount
+    Slider,         // slider PATH: the Slider's value
+    Position,       // position PATH: the object's world position
+    Rotation,       // rotation PATH: the object's world rotation, Euler angles in degrees
+    Scale,          // scale PATH: the object's world scale
+    LocalPosition,  // localposition PATH: relative to its parent, as scene files write it
+    LocalRotation,  // localrotation PATH
+    LocalScale,     // localscale PATH
+    Enabled,        // enabled PATH Component: the component's own enabled flag
+    Material,       // material NAME PROPERTY: a property of a material of the asset table
+    Timeline,       // timeline PATH: the TimelinePlayer's state; timeline PATH time: its time
+    Sounds,         // sounds PATH: what the AudioSource started since the last sounds check of it
+    Result,         // result: what the last call returned
+    Pref,           // pref KEY: one preference entry
+    Prefs,          // prefs: every preference entry (print only)
+    Log,            // log: lines since the last log check
+    Analytics,      // analytics: events since the last analytics check
+    Urls,           // urls: addresses opened since the last urls check
+    Scene,          // scene: the active scene's name
+    TimeScale,      // timescale
+    Time,           // time: game seconds
+    Frame,          // frame: frames run
+    Quit            // quit: whether the game asked to quit
 };
 
 enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains, NotContains };
 
 struct Subject {
     SubjectKind kind = SubjectKind::Scene;
-    std::string path;    // object path or "#id"
-    std::string member;  // Component.field...
+    std::string path;    // object path or "#id"; a material's name
+    std::string member;  // Component.field..., a component type, a material property, "time" (timeline)
     std::string key;     // preference key
     std::string text;    // as written, for output
 };
@@ -81,6 +92,8 @@ struct Command {
     Token expected;
     std::optional<double> tolerance;
     std::string toleranceText;  // as written, for output
+    double waitSeconds = 0;     // WaitUntil: how long at most
+    std::string waitText;       // as written, for output
 };
 
 struct Script {

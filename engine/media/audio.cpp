@@ -17,6 +17,7 @@ void AudioSource::play() {
     if (!clip_ || !isActiveAndEnabled()) return;
     state_ = State::Playing;
     time_ = 0;
+    record(clip_, false, volume());
 }
 
 void AudioSource::pause() {
@@ -35,13 +36,27 @@ void AudioSource::stopClip() {
 void AudioSource::stop() {
     stopClip();
     const double now = world().time().realTime;
-    for (OneShot& shot : oneShots_)
-        if (shot.stoppedAt < 0 && now - shot.realTime < shot.clip->length) shot.stoppedAt = now;
+    for (PlayedSound& shot : played_)
+        if (shot.oneShot && shot.stoppedAt < 0 && now - shot.realTime < shot.clip->length) shot.stoppedAt = now;
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!clip || !isActiveAndEnabled()) return;
-    oneShots_.push_back({std::move(clip), clamp01(volume() * volumeScale), world().time().realTime});
+    record(std::move(clip), true, clamp01(volume() * volumeScale));
+}
+
+void AudioSource::record(std::shared_ptr<AudioClip> clip, bool oneShot, float volume) {
+    const Time& t = world().time();
+    const std::uint64_t number = played_.empty() ? 1 : played_.back().number + 1;
+    played_.push_back({std::move(clip), oneShot, volume, t.time, t.realTime, -1, number});
+    if (played_.size() > kPlayedKept) played_.pop_front();
+}
+
+std::vector<PlayedSound> AudioSource::oneShots() const {
+    std::vector<PlayedSound> out;
+    for (const PlayedSound& p : played_)
+        if (p.oneShot) out.push_back(p);
+    return out;
 }
 
 void AudioSource::onEnabled() {

@@ -3,12 +3,17 @@
 // scenario runner read the same state.
 //
 // A source plays one clip at a time (play, pause, unPause, stop) and any number of one-shots on top
-// (playOneShot), which it records in order so the front-end can mix them and tests can check them.
+// (playOneShot). It keeps a record of the last kPlayedKept sounds it started, its clip and its
+// one-shots in order, with their clip, game and real time, so the front-end can mix the one-shots
+// still sounding and tests and scenarios can check what was heard. Older entries drop off; each
+// entry's number keeps counting, so a reader can tell which entries it has not seen yet.
 // Playback follows real time, not game time: pausing the game (time scale 0) does not pause sound.
 // A source that is disabled, or whose object is inactive, is silent: play and playOneShot do nothing
 // and disabling stops what was playing. With playOnAwake a source starts its clip each time it is
 // enabled. A clip that is not looped stops at its end. stop() (and so disabling) also cuts off the
 // one-shots still sounding, as their `stoppedAt`; changing the clip leaves them alone.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,12 +23,17 @@
 
 namespace engine {
 
-struct OneShot {
+// One sound a source started.
+struct PlayedSound {
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;       // the source's volume times the one-shot's own scale, 0..1
-    double realTime = 0;    // when it was started (the world's real time)
-    double stoppedAt = -1;  // when stop() cut it off before its end (real time); -1: it plays out
+    bool oneShot = false;      // playOneShot; else the source's clip, by play()
+    float volume = 1;          // the source's volume (times a one-shot's own scale) when it started, 0..1
+    double time = 0;           // when it started: the world's game time ...
+    double realTime = 0;       // ... and real time
+    double stoppedAt = -1;     // a one-shot that stop() cut off before its end: when (real time); else -1
+    std::uint64_t number = 0;  // 1 for the source's first sound, 2 for the next, ...
 };
+using OneShot = PlayedSound;  // an entry of oneShots()
 
 class AudioSource : public Component {
 public:
@@ -48,7 +58,12 @@ public:
     bool isPlaying() const { return state_ == State::Playing; }
     bool isPaused() const { return state_ == State::Paused; }
     float time() const { return time_; }  // seconds into the clip
-    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
+    static constexpr std::size_t kPlayedKept = 64;
+    // The last kPlayedKept sounds started, oldest first.
+    const std::deque<PlayedSound>& played() const { return played_; }
+    // The one-shots among them.
+    std::vector<PlayedSound> oneShots() const;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -58,12 +73,13 @@ private:
     friend void registerAudioTypes();
     enum class State { Stopped, Playing, Paused };
     void stopClip();
+    void record(std::shared_ptr<AudioClip> clip, bool oneShot, float volume);
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
     State state_ = State::Stopped;
     float time_ = 0;
-    std::vector<OneShot> oneShots_;
+    std::deque<PlayedSound> played_;
 };
 
 // Registers AudioSource, its scene fields and operations.

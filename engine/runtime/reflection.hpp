@@ -15,8 +15,11 @@
 // registered enums, registered records, SceneEvent (bindings, see binding.hpp) and std::vector of any
 // of these. A list of flags is a std::deque<bool>: its elements are plain bools that the loader can
 // address, which std::vector<bool> does not offer.
-// Operations take nothing or one int, float, bool, std::string, ObjectRef or component handle; any
-// return value is ignored by bindings.
+// Operations take nothing or one int, float, bool, std::string, ObjectRef or component handle, or two
+// arguments of which the second is an int, float, bool, std::string or ObjectRef. Bindings and timed
+// calls give one argument at most, so a two-argument operation is for code and scenarios only.
+// A returned int, float, bool, std::string, ObjectRef or component handle comes back from the call as
+// a Value (the scenario runner shows it); any other return value, and none, comes back empty.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -102,10 +105,14 @@ const char* argKindName(ArgKind kind);
 
 struct OperationInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
+    ArgKind arg = ArgKind::None;                  // the first argument
     std::type_index argComponent = typeid(void);  // for ArgKind::Component
     bool (*accepts)(const Component*) = nullptr;
-    std::function<void(Component&, const Value&)> call;
+    std::function<Value(Component&, const Value&)> call;  // operations of one argument or none
+    // Operations of two arguments: the second one's kind (never Component), and the call that takes
+    // both; `call` is empty for them. ArgKind::None for every other operation.
+    ArgKind arg2 = ArgKind::None;
+    std::function<Value(Component&, const Value&, const Value&)> callWithTwo;
 };
 
 struct EnumInfo {
@@ -269,6 +276,32 @@ std::decay_t<A> argFrom(const Value& v) {
         return std::get<D>(v);
 }
 
+// What an operation returned, as a Value when it is one of the argument kinds.
+template <class R>
+Value resultOf(R&& result) {
+    using D = std::decay_t<R>;
+    if constexpr (std::is_same_v<D, double>)
+        return static_cast<float>(result);
+    else if constexpr (std::is_same_v<D, int> || std::is_same_v<D, float> || std::is_same_v<D, bool> ||
+                       std::is_same_v<D, std::string> || std::is_same_v<D, ObjectRef>)
+        return Value(std::forward<R>(result));
+    else if constexpr (IsHandle<D>::value)
+        return Value(std::in_place_type<Handle<Component>>, result.get());
+    else
+        return {};
+}
+
+// Calls `fn` and returns what it gave as a Value (empty for void).
+template <class Fn>
+Value callFor(Fn&& fn) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn>>) {
+        fn();
+        return {};
+    } else {
+        return resultOf(fn());
+    }
+}
+
 }  // namespace detail
 
 // Fluent registration shared by components and records.
@@ -293,20 +326,34 @@ public:
 
     template <class R>
     TypeBuilder& op(std::string name, R (T::*fn)()) {
-        info_.operations.push_back({std::move(name), ArgKind::None, typeid(void), nullptr,
-                                    [fn](Component& c, const Value&) { (self(c).*fn)(); }});
+        OperationInfo info;
+        info.name = std::move(name);
+        info.call = [fn](Component& c, const Value&) {
+            return detail::callFor([&]() -> R { return (self(c).*fn)(); });
+        };
+        info_.operations.push_back(std::move(info));
         return *this;
     }
 
     template <class R, class A>
     TypeBuilder& op(std::string name, R (T::*fn)(A)) {
-        OperationInfo info{std::move(name), detail::argKindOf<A>(), typeid(void), nullptr,
-                           [fn](Component& c, const Value& v) { (self(c).*fn)(detail::argFrom<A>(v)); }};
-        if constexpr (detail::IsHandle<std::decay_t<A>>::value && !std::is_same_v<std::decay_t<A>, ObjectRef>) {
-            using C = typename detail::IsHandle<std::decay_t<A>>::Target;
-            info.argComponent = typeid(C);
-            info.accepts = &detail::acceptsComponent<C>;
-        }
+        OperationInfo info = firstArgument<A>(std::move(name));
+        info.call = [fn](Component& c, const Value& v) {
+            return detail::callFor([&]() -> R { return (self(c).*fn)(detail::argFrom<A>(v)); });
+        };
+        info_.operations.push_back(std::move(info));
+        return *this;
+    }
+
+    template <class R, class A, class B>
+    TypeBuilder& op(std::string name, R (T::*fn)(A, B)) {
+        static_assert(std::is_same_v<std::decay_t<B>, ObjectRef> || !detail::IsHandle<std::decay_t<B>>::value,
+                      "the second argument of an operation cannot be a component");
+        OperationInfo info = firstArgument<A>(std::move(name));
+        info.arg2 = detail::argKindOf<B>();
+        info.callWithTwo = [fn](Component& c, const Value& a, const Value& b) {
+            return detail::callFor([&]() -> R { return (self(c).*fn)(detail::argFrom<A>(a), detail::argFrom<B>(b)); });
+        };
         info_.operations.push_back(std::move(info));
         return *this;
     }
@@ -320,6 +367,21 @@ public:
 
 private:
     static T& self(Component& c) { return static_cast<T&>(c); }
+
+    // An operation record named `name` whose first argument is an A.
+    template <class A>
+    static OperationInfo firstArgument(std::string name) {
+        OperationInfo info;
+        info.name = std::move(name);
+        info.arg = detail::argKindOf<A>();
+        if constexpr (detail::IsHandle<std::decay_t<A>>::value && !std::is_same_v<std::decay_t<A>, ObjectRef>) {
+            using C = typename detail::IsHandle<std::decay_t<A>>::Target;
+            info.argComponent = typeid(C);
+            info.accepts = &detail::acceptsComponent<C>;
+        }
+        return info;
+    }
+
     TypeInfo& info_;
 };
 

@@ -186,11 +186,15 @@ void World::advanceFrames(int frames) {
 }
 
 void World::advanceSeconds(double seconds) {
-    if (!(seconds > 0)) return;  // nothing to run, not a number included
+    const long long count = framesCovering(seconds);
+    for (long long i = 0; i < count; ++i) step();
+}
+
+long long World::framesCovering(double seconds) const {
+    if (!(seconds > 0)) return 0;  // nothing to run, not a number included
     const double frames = std::ceil(seconds / options_.fixedStep - 1e-6);
     constexpr auto most = std::numeric_limits<long long>::max();
-    const long long count = frames < static_cast<double>(most) ? static_cast<long long>(frames) : most;
-    for (long long i = 0; i < count; ++i) step();
+    return frames < static_cast<double>(most) ? static_cast<long long>(frames) : most;
 }
 
 void World::runFirstFrames() {

@@ -86,6 +86,7 @@ public:
     void step(float realDelta);
     void advanceFrames(int frames);
     void advanceSeconds(double seconds);  // whole frames of the fixed step covering `seconds` (none for <= 0, NaN)
+    long long framesCovering(double seconds) const;  // how many frames advanceSeconds(seconds) runs
     const Time& time() const { return time_; }
     // Below 0, or not a number, counts as 0.
     void setTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }

@@ -13,6 +13,7 @@ namespace {
 using json = SceneJson;
 
 constexpr long long kMaxBuildIndex = 1'000'000;
+constexpr double kMaxClipSeconds = 24 * 60 * 60;
 
 // One entry of the list, or nothing after adding its problems.
 std::optional<SceneListEntry> readEntry(const json& s, const ScenePlace& at, const std::filesystem::path& folder,
@@ -64,9 +65,27 @@ std::optional<SceneListEntry> readEntry(const json& s, const ScenePlace& at, con
     return entry;
 }
 
+// The "audioClips" object: clip names and their lengths in seconds.
+std::vector<AudioClip> readAudioClips(const json& clips, const ScenePlace& at, SceneProblems& problems) {
+    std::vector<AudioClip> out;
+    if (!clips.is_object()) {
+        problems.add(at, "an object of clip names and lengths in seconds", describeJson(clips));
+        return out;
+    }
+    for (const auto& [name, length] : clips.items()) {
+        if (name.empty())
+            problems.add(at.key(name), "a clip name", "an empty name");
+        else if (!length.is_number() || !(length.get<double>() > 0) || length.get<double>() > kMaxClipSeconds)
+            problems.add(at.key(name), "a clip length in seconds (above 0, at most a day)", describeJson(length));
+        else
+            out.push_back({name, length.get<float>()});
+    }
+    return out;
+}
+
 }  // namespace
 
-std::vector<SceneListEntry> readSceneList(const std::filesystem::path& listFile) {
+SceneList readSceneList(const std::filesystem::path& listFile) {
     SceneProblems problems;
     const ScenePlace root{listFile.string()};
     const auto doc = readJsonFile(listFile, root.file, root, "scene list", problems);
@@ -77,10 +96,14 @@ std::vector<SceneListEntry> readSceneList(const std::filesystem::path& listFile)
                      has ? describeJson((*doc)["scenes"]) : "a scene list without it");
         throw SceneFileError(problems.lines());
     }
+    SceneList list;
     for (const auto& [key, v] : doc->items())
-        if (key != "scenes") problems.add(root.key(key), "the key \"scenes\"", json(key).dump());
+        if (key == "audioClips")
+            list.audioClips = readAudioClips(v, root.key(key), problems);
+        else if (key != "scenes")
+            problems.add(root.key(key), "one of the keys scenes, audioClips", json(key).dump());
 
-    std::vector<SceneListEntry> entries;
+    std::vector<SceneListEntry>& entries = list.scenes;
     std::map<std::string, std::string> names;  // where each name and build index was first given
     std::map<int, std::string> indices;
     const json& scenes = (*doc)["scenes"];
@@ -98,11 +121,16 @@ std::vector<SceneListEntry> readSceneList(const std::filesystem::path& listFile)
             entries.push_back(std::move(*entry));
     }
     if (!problems.empty()) throw SceneFileError(problems.lines());
-    return entries;
+    return list;
 }
 
-void registerSceneList(World& world, const std::vector<SceneListEntry>& scenes) {
-    for (const SceneListEntry& s : scenes)
+void addAudioClips(AssetTable& assets, const SceneList& list) {
+    for (const AudioClip& clip : list.audioClips) assets.add(std::make_shared<AudioClip>(clip));
+}
+
+void registerSceneList(World& world, const SceneList& list) {
+    addAudioClips(world.assets(), list);
+    for (const SceneListEntry& s : list.scenes)
         world.scenes().add(
             {s.name, s.buildIndex, [&world, file = s.file] { return prepareSceneFile(file, world.assets()); }});
 }

@@ -402,6 +402,11 @@ private:
             fail(at.key("op"), "an operation of " + type->name + " (" + operationNames(*type) + ")", opName);
             return std::nullopt;
         }
+        if (op->arg2 != ArgKind::None) {
+            fail(at.key("op"), "an operation of one argument or none (" + type->name + "." + op->name + " takes two)",
+                 opName);
+            return std::nullopt;
+        }
         const json& id = value["target"];
         const auto object = objectId(id, at.key("target"));
         if (!object) return std::nullopt;

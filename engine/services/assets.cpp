@@ -27,7 +27,7 @@ Vec2 Material::getTextureOffset(std::string_view property) const { return valueO
 void Material::setTextureOffset(std::string_view property, Vec2 offset) { store(offsets_, property, offset); }
 
 bool Material::hasProperty(std::string_view property) const {
-    return floats_.contains(property) || colors_.contains(property) || offsets_.contains(property);
+    return hasFloat(property) || hasColor(property) || hasTextureOffset(property);
 }
 
 AssetTable::AssetTable() { makeOnFirstUse<Material>(); }

@@ -52,6 +52,10 @@ public:
     Vec2 getTextureOffset(std::string_view property) const;
     void setTextureOffset(std::string_view property, Vec2 offset);
     bool hasProperty(std::string_view property) const;
+    // Whether the property was set as that kind (a reader that shows it, like a scenario, needs to know).
+    bool hasFloat(std::string_view property) const { return floats_.contains(property); }
+    bool hasColor(std::string_view property) const { return colors_.contains(property); }
+    bool hasTextureOffset(std::string_view property) const { return offsets_.contains(property); }
 
 private:
     std::map<std::string, float, std::less<>> floats_;
@@ -61,7 +65,8 @@ private:
 
 // Every asset of the world by kind and name. Scene files name assets; the loader resolves the names
 // here. Materials are made on first use by name (every use of a name gets the same material); other
-// kinds must be added first (by the content generators), and a missing one is found as nullptr.
+// kinds must be added first (audio clips from the scene list, see scene_list.hpp), and a missing one is
+// found as nullptr.
 class AssetTable {
 public:
     AssetTable();

@@ -1,5 +1,5 @@
-// The citydrive command line: exit codes, check-scenes on good and bad lists, and the example of
-// docs/scenarios.md run against the shipped content.
+// The citydrive command line: exit codes, check-scenes on good and bad lists, and the examples of
+// docs/scenarios.md run against the content each names.
 #include "app/command_line.hpp"
 
 #include <gtest/gtest.h>
@@ -26,35 +26,58 @@ Outcome citydrive(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-std::string between(const std::string& text, const std::string& open, const std::string& close = "```") {
-    const auto start = text.find(open);
-    if (start == std::string::npos) return {};
-    const auto body = start + open.size();
-    return text.substr(body, text.find(close, body) - body);
+// One example of docs/scenarios.md: a ```scenario block (its info string names the content folder,
+// the shipped content when it names none) and the ```output block after it.
+struct DocExample {
+    std::string content;
+    std::string script;
+    std::string output;
+};
+
+std::vector<DocExample> docExamples(const std::string& doc) {
+    std::vector<DocExample> out;
+    const std::string open = "```scenario";
+    for (auto start = doc.find(open); start != std::string::npos; start = doc.find(open, start + 1)) {
+        DocExample e;
+        const auto infoEnd = doc.find('\n', start);
+        e.content = doc.substr(start + open.size(), infoEnd - start - open.size());
+        if (!e.content.empty() && e.content[0] == ' ') e.content.erase(0, 1);
+        const auto scriptEnd = doc.find("```", infoEnd);
+        e.script = doc.substr(infoEnd + 1, scriptEnd - infoEnd - 1);
+        const auto outputStart = doc.find("```output\n", scriptEnd + 3);
+        if (outputStart != std::string::npos) {
+            const auto body = outputStart + std::string("```output\n").size();
+            e.output = doc.substr(body, doc.find("```", body) - body);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
-TEST(CommandLineTest, TheDocumentedExampleRunsAsDocumented) {
-    std::ifstream in(apptest::fixtures().parent_path().parent_path() / "docs" / "scenarios.md");
+TEST(CommandLineTest, TheDocumentedExamplesRunAsDocumented) {
+    const auto root = apptest::fixtures().parent_path().parent_path();
+    std::ifstream in(root / "docs" / "scenarios.md");
     std::stringstream doc;
     doc << in.rdbuf();
-    const std::string script = between(doc.str(), "```scenario\n");
-    const std::string expected = between(doc.str(), "```output\n");
-    ASSERT_FALSE(script.empty());
-    ASSERT_FALSE(expected.empty());
-
-    app::WorldSettings settings;
-    settings.scenesDir = app::defaultContentDir() / "scenes";
-    std::ostringstream out;
-    app::ScenarioRunner runner(
-        [&](std::shared_ptr<engine::LogSink> log) {
-            settings.log = std::move(log);
-            return app::makeGameWorld(settings);
-        },
-        out);
-    runner.run("example.scenario", script);
-    runner.printSummary();
-    EXPECT_EQ(out.str(), expected);
-    EXPECT_EQ(runner.exitCode(), 0);
+    const auto examples = docExamples(doc.str());
+    ASSERT_FALSE(examples.empty());
+    for (const DocExample& e : examples) {
+        SCOPED_TRACE(e.script);
+        ASSERT_FALSE(e.output.empty()) << "an example without its output block";
+        app::WorldSettings settings;
+        settings.scenesDir = (e.content.empty() ? app::defaultContentDir() : root / e.content) / "scenes";
+        std::ostringstream out;
+        app::ScenarioRunner runner(
+            [&](std::shared_ptr<engine::LogSink> log) {
+                settings.log = std::move(log);
+                return app::makeGameWorld(settings);
+            },
+            out);
+        runner.run("example.scenario", e.script);
+        runner.printSummary();
+        EXPECT_EQ(out.str(), e.output);
+        EXPECT_FALSE(runner.inputProblem());
+    }
 }
 
 TEST(CommandLineTest, CheckScenesReportsEveryProblemAndExitsWithOne) {

@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"prefs set Coins int 3.5", "the value must be a 32-bit int, not \"3.5\""},
         BadLine{"activate #menu maybe", "expected on or off, not \"maybe\""},
         BadLine{"call #menu Open", "expected Component.Operation, not \"Open\""},
+        BadLine{"wait until scene == Menu", "expected wait until CONDITION within S s"},
+        BadLine{"wait until scene == Menu within nan s",
+                "the seconds must be a non-negative number that a float holds, not \"nan\""},
+        BadLine{"wait until scene within 1 s", "expected scene OP VALUE [within TOLERANCE]"},
+        BadLine{"expect enabled #menu == true", "expected enabled PATH Component"},
+        BadLine{"print material Paint", "expected material NAME PROPERTY"},
         BadLine{"touch down 1 10", "expected touch down ID X Y"},
         BadLine{"expect scene = Menu", "expected one of == != < <= > >=, not \"=\""},
         BadLine{"expect log has \"x\"", "expected log contains TEXT or log not contains TEXT"},
@@ -107,6 +113,31 @@ TEST(ScenarioScriptTest, EveryBadLineIsReportedAndNoCommandIsKept) {
     const app::Script s = app::parseScript("f", "load Menu\njump\nprint scene\nexpect time <\n");
     EXPECT_EQ(s.errors, (std::vector<std::string>{"f:2: unknown command \"jump\"",
                                                   "f:4: expected time OP VALUE [within TOLERANCE]"}));
+}
+
+TEST(ScenarioScriptTest, WaitUntilTakesAnExpectationAndItsTime) {
+    const app::Script s = app::parseScript("f",
+                                           "wait until #car Car.speed >= 2.5 within 0.1 within 3 s\n"
+                                           "wait until sounds #horn contains Beep within 0.5 s\n"
+                                           "print timeline #intro time\n"
+                                           "expect enabled #car AudioSource == false\n"
+                                           "expect material Paint _RustIntensity > 0\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+    const app::Command& wait = s.commands[0];
+    EXPECT_EQ(wait.verb, app::Verb::WaitUntil);
+    EXPECT_EQ(wait.subject.member, "Car.speed");
+    EXPECT_EQ(wait.tolerance, 0.1);
+    EXPECT_EQ(wait.waitSeconds, 3);
+    EXPECT_EQ(s.commands[1].subject.kind, app::SubjectKind::Sounds);
+    EXPECT_EQ(s.commands[1].compare, app::Compare::Contains);
+    EXPECT_EQ(s.commands[1].waitSeconds, 0.5);
+    EXPECT_EQ(s.commands[2].subject.kind, app::SubjectKind::Timeline);
+    EXPECT_EQ(s.commands[2].subject.member, "time");
+    EXPECT_EQ(s.commands[3].subject.kind, app::SubjectKind::Enabled);
+    EXPECT_EQ(s.commands[3].subject.member, "AudioSource");
+    EXPECT_EQ(s.commands[4].subject.kind, app::SubjectKind::Material);
+    EXPECT_EQ(s.commands[4].subject.path, "Paint");
+    EXPECT_EQ(s.commands[4].subject.member, "_RustIntensity");
 }
 
 }  // namespace

@@ -16,11 +16,15 @@ void registerTestTypes() {
         .field("label", &Counter::label)
         .field("stop", &Counter::stop)
         .field("stops", &Counter::stops)
+        .field("tags", &Counter::tags)
         .field("onReset", &Counter::onReset)
         .op("Add", &Counter::Add)
         .op("Reset", &Counter::Reset)
         .op("Report", &Counter::Report)
-        .op("Complain", &Counter::Complain);
+        .op("Complain", &Counter::Complain)
+        .op("Total", &Counter::Total)
+        .op("AddLabelled", &Counter::AddLabelled)
+        .op("Chatter", &Counter::Chatter);
 }
 
 std::filesystem::path fixtures() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures"; }

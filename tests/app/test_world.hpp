@@ -24,12 +24,23 @@ public:
     std::string label;
     CounterStop stop;
     std::vector<CounterStop> stops;
+    std::vector<std::string> tags;
     engine::SceneEvent onReset;
 
     void Add(int n) { count += n; }
     void Reset() { count = 0; }
     void Report(std::string event) { world().analytics().logEvent(std::move(event)); }
     void Complain() { world().log().error("counter complains"); }
+    int Total() { return count; }
+    void AddLabelled(std::string text, int n) {
+        label = std::move(text);
+        count += n;
+    }
+    // Two log lines in one frame.
+    void Chatter() {
+        world().log().info("first line");
+        world().log().info("second line");
+    }
 };
 
 // Registers Counter, CounterStop and the UI types.

@@ -1,4 +1,5 @@
-// Audio sources: volume clamping, play state, real-time playback and recorded one-shots.
+// Audio sources: volume clamping, play state, real-time playback and the bounded record of the sounds
+// started.
 #include "engine/media/audio.hpp"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,38 @@ TEST_F(AudioTest, OneShotsAreRecordedInOrderWithTheirVolumeAndTime) {
 TEST_F(AudioTest, PlayNeedsAClip) {
     source.play();
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, TheRecordKeepsClipsAndOneShotsWithGameAndRealTime) {
+    world.setTimeScale(0.5f);
+    source.setClip(song);
+    world.advanceFrames(2);
+    source.play();
+    world.advanceFrames(2);
+    source.playOneShot(clipOf("click", 0.1f));
+    source.unPause();  // not a start: not recorded
+    ASSERT_EQ(source.played().size(), 2u);
+    const engine::PlayedSound& first = source.played()[0];
+    const engine::PlayedSound& second = source.played()[1];
+    EXPECT_EQ(first.clip, song);
+    EXPECT_FALSE(first.oneShot);
+    EXPECT_EQ(first.number, 1u);
+    EXPECT_NEAR(first.realTime, 0.2, 1e-6);
+    EXPECT_NEAR(first.time, 0.1, 1e-6);  // game time runs at half speed
+    EXPECT_EQ(second.clip->name, "click");
+    EXPECT_TRUE(second.oneShot);
+    EXPECT_EQ(second.number, 2u);
+    EXPECT_NEAR(second.realTime, 0.4, 1e-6);
+    EXPECT_NEAR(second.time, 0.2, 1e-6);
+    EXPECT_EQ(source.oneShots().size(), 1u);
+}
+
+TEST_F(AudioTest, TheRecordDropsTheOldestAndKeepsCounting) {
+    const auto click = clipOf("click", 0.1f);
+    for (std::size_t i = 0; i < AudioSource::kPlayedKept + 3; ++i) source.playOneShot(click);
+    ASSERT_EQ(source.played().size(), AudioSource::kPlayedKept);
+    EXPECT_EQ(source.played().front().number, 4u);
+    EXPECT_EQ(source.played().back().number, AudioSource::kPlayedKept + 3);
 }
 
 }  // namespace

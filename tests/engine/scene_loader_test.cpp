@@ -367,7 +367,7 @@ TEST(SceneListTest, ReadsEntriesAndReportsDuplicatesAndMissingKeys) {
     }
 
     std::ofstream(list) << R"({"scenes": [{"name": "A", "file": "sub/a.json", "buildIndex": 0}]})";
-    const auto entries = engine::readSceneList(list);
+    const auto entries = engine::readSceneList(list).scenes;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "A");
     EXPECT_EQ(entries[0].file, dir.path() / "sub/a.json");
