@@ -13,8 +13,12 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
+// During a scene load a source on an active object may be asked to play before its own enable step
+// has come (the HUD starts its music from an earlier object): it counts as live from its flags.
+bool AudioSource::live() const { return enabled() && object().activeInHierarchy(); }
+
 void AudioSource::play() {
-    if (!clip_ || !isActiveAndEnabled()) return;
+    if (!clip_ || !live()) return;
     state_ = State::Playing;
     time_ = 0;
     record(clip_, false, volume());
@@ -41,7 +45,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !live()) return;
     record(std::move(clip), true, clamp01(volume() * volumeScale));
 }
 

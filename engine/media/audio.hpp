@@ -9,7 +9,8 @@
 // entry's number keeps counting, so a reader can tell which entries it has not seen yet.
 // Playback follows real time, not game time: pausing the game (time scale 0) does not pause sound.
 // A source that is disabled, or whose object is inactive, is silent: play and playOneShot do nothing
-// and disabling stops what was playing. With playOnAwake a source starts its clip each time it is
+// and disabling stops what was playing (a source whose enable step is still to come in the same scene
+// load already plays). With playOnAwake a source starts its clip each time it is
 // enabled. A clip that is not looped stops at its end. stop() (and so disabling) also cuts off the
 // one-shots still sounding, as their `stoppedAt`; changing the clip leaves them alone.
 #include <cstdint>
@@ -70,6 +71,7 @@ public:
     void onUpdate() override;
 
 private:
+    bool live() const;  // enabled on an active object
     friend void registerAudioTypes();
     enum class State { Stopped, Playing, Paused };
     void stopClip();

@@ -162,3 +162,27 @@ TEST_F(AudioTest, TheRecordDropsTheOldestAndKeepsCounting) {
 }
 
 }  // namespace
+
+// A component enabled early in a scene load starts a source that the load enables later: the music
+// plays from the first frame, as it would if the source came first in the file.
+TEST(AudioLoadOrder, ASourceStartedBeforeItsOwnEnableStepInTheSameLoadPlays) {
+    struct Starter : engine::Component {
+        engine::Handle<AudioSource> music;
+        void onEnabled() override { music->play(); }
+    };
+    World world;
+    world.scenes().add({"Level", 0, [] {
+                            return [](World& w) {
+                                auto& starter = w.createObject("hud").addComponent<Starter>();
+                                auto& music = w.createObject("music").addComponent<AudioSource>();
+                                music.playOnAwake = false;
+                                music.setClip(clipOf("theme", 60));
+                                starter.music = &music;
+                            };
+                        }});
+    world.loadScene("Level");
+    world.step();
+    const AudioSource& music = *world.find("music")->getComponent<AudioSource>();
+    EXPECT_TRUE(music.isPlaying());
+    ASSERT_EQ(music.played().size(), 1u);
+}
