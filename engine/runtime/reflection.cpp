@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-std::string demangled(const std::type_info& t) {
+std::string demangled(std::type_index t) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : t.name();
@@ -79,6 +79,11 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
     return nullptr;
 }
 
+std::string TypeRegistry::nameOf(std::type_index type) const {
+    const TypeInfo* info = find(type);
+    return info ? info->name : demangled(type);
+}
+
 TypeInfo& TypeRegistry::newRecord(std::string name, std::type_index type) {
     TypeInfo& info = *types_.emplace_back(std::make_unique<TypeInfo>());
     info.name = std::move(name);
@@ -102,7 +107,7 @@ void TypeRegistry::addEnum(std::string name, std::type_index type, std::vector<s
 const TypeInfo& TypeRegistry::ofComponent(const Component& c) {
     const std::type_index type = typeid(c);
     if (const TypeInfo* known = find(type)) return *known;
-    TypeInfo& standIn = newRecord(demangled(typeid(c)), type);
+    TypeInfo& standIn = newRecord(demangled(type), type);
     standIn.isComponent = true;
     return standIn;
 }

@@ -135,6 +135,8 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     const EnumInfo* findEnum(std::type_index type) const;
+    // The registered name of a type, else its C++ name without namespaces.
+    std::string nameOf(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
     // The record to fill for a type registered for the first time (a stand-in made by ofComponent
