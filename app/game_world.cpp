@@ -22,6 +22,7 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     registerAllTypes();
     engine::WorldOptions options;
     options.fixedStep = settings.step;
+    options.rethrowInternalErrors = false;  // the player's game logs an engine fault and plays on
     auto world = std::make_unique<engine::World>(options);
     world->random().reseed(settings.seed);
     if (settings.log) world->log().addSink(settings.log);

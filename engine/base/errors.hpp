@@ -27,6 +27,16 @@ private:
     const void* handleAddress_;
 };
 
+// An engine fault (any other exception) met at the dispatch boundary, passed on in worlds that
+// rethrow them (WorldOptions::rethrowInternalErrors). Its text is the logged line.
+class InternalError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// For messages: the noun with its indefinite article, by its first letter ("an audio clip", "a sprite").
+std::string withArticle(std::string_view noun);
+
 [[noreturn]] void throwIndexError(std::string_view what, long long index, std::size_t size);
 
 // Bounds-checked element access for scene-data arrays: `at(GameModes, CurrentMode, "GameModes")`.

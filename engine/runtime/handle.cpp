@@ -1,5 +1,9 @@
 #include "engine/runtime/handle.hpp"
 
+#include "engine/runtime/component.hpp"
+#include "engine/runtime/reflection.hpp"
+#include "engine/runtime/scene_object.hpp"
+
 namespace engine {
 
 HandleTable& HandleTable::instance() {
@@ -29,7 +33,10 @@ void HandleTable::release(HandleId id) {
     free_.push_back(id.slot);
 }
 
-const char* handleTypeName(const SceneObject*) { return "scene object"; }
-const char* handleTypeName(const Component*) { return "component"; }
+std::string handleTargetName(const std::type_info& target) {
+    if (target == typeid(SceneObject)) return "scene object";
+    if (target == typeid(Component)) return "component";
+    return TypeRegistry::global().nameOf(target);
+}
 
 }  // namespace engine

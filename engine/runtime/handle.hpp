@@ -10,7 +10,9 @@
 // Class-wide singletons are handles too (`static Handle<GameManager> instance;`), so "if the manager
 // exists" stays a safe test after the manager's object is destroyed.
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,8 +49,9 @@ private:
     std::vector<std::uint32_t> free_;
 };
 
-const char* handleTypeName(const SceneObject*);
-const char* handleTypeName(const Component*);
+// What an empty handle to `target` reads as in messages: "scene object", "component" (any
+// component), else the component type's registered name ("GameManager").
+std::string handleTargetName(const std::type_info& target);
 
 template <class T>
 class Handle {
@@ -72,7 +75,7 @@ public:
     T& operator*() const { return required(); }
     T& required() const {
         T* p = get();
-        if (!p) throw EmptyReferenceError(this, handleTypeName(static_cast<const T*>(nullptr)));
+        if (!p) throw EmptyReferenceError(this, handleTargetName(typeid(T)));
         return *p;
     }
     HandleId id() const { return id_; }

@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-std::string demangled(const std::type_info& t) {
+std::string demangled(std::type_index t) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : t.name();
@@ -79,31 +79,37 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
     return nullptr;
 }
 
-TypeInfo& TypeRegistry::add(std::string name, std::type_index type) {
-    // Registering a type again replaces its record, so registration functions may run more than once.
-    auto it = std::find_if(types_.begin(), types_.end(), [&](const auto& t) { return t->type == type; });
-    if (it == types_.end()) it = types_.insert(types_.end(), std::make_unique<TypeInfo>());
-    **it = TypeInfo{};
-    (*it)->name = std::move(name);
-    (*it)->type = type;
-    return **it;
+std::string TypeRegistry::nameOf(std::type_index type) const {
+    const TypeInfo* info = find(type);
+    return info ? info->name : demangled(type);
+}
+
+TypeInfo& TypeRegistry::newRecord(std::string name, std::type_index type) {
+    TypeInfo& info = *types_.emplace_back(std::make_unique<TypeInfo>());
+    info.name = std::move(name);
+    info.type = type;
+    return info;
+}
+
+TypeInfo* TypeRegistry::add(std::string name, std::type_index type) {
+    const auto it = std::find_if(types_.begin(), types_.end(), [&](const auto& t) { return t->type == type; });
+    if (it != types_.end() && (*it)->registered) return nullptr;
+    TypeInfo& info = it != types_.end() ? **it : newRecord({}, type);  // a stand-in is taken over
+    info.name = std::move(name);
+    info.registered = true;
+    return &info;
 }
 
 void TypeRegistry::addEnum(std::string name, std::type_index type, std::vector<std::string> values) {
-    for (auto& [t, info] : enums_)
-        if (t == type) {
-            info = {std::move(name), std::move(values)};
-            return;
-        }
-    enums_.emplace_back(type, EnumInfo{std::move(name), std::move(values)});
+    if (!findEnum(type)) enums_.emplace_back(type, EnumInfo{std::move(name), std::move(values)});
 }
 
 const TypeInfo& TypeRegistry::ofComponent(const Component& c) {
     const std::type_index type = typeid(c);
     if (const TypeInfo* known = find(type)) return *known;
-    TypeInfo& info = add(demangled(typeid(c)), type);
-    info.isComponent = true;
-    return info;
+    TypeInfo& standIn = newRecord(demangled(type), type);
+    standIn.isComponent = true;
+    return standIn;
 }
 
 }  // namespace engine

@@ -10,6 +10,11 @@
 // by name (Component::invoke) and the scenario runner. Looking up a name that is not registered
 // yields nullptr; callers turn that into an error at load time, never a silent no-op.
 //
+// Registration may run any number of times (the program registers once per world): the first
+// registration of a type or enum holds and every later one is a no-op. Records are never moved or
+// freed once made, so bindings, pending timed calls and components may keep pointers to type,
+// field, operation and enum records for the whole run.
+//
 // Field kinds follow the member's C++ type: int, float, bool, std::string, Vec2, Vec3, Color,
 // ObjectRef, Handle<SomeComponent>, std::shared_ptr<Asset> (Asset::kAssetKind names the asset table),
 // registered enums, registered records, SceneEvent (bindings, see binding.hpp) and std::vector of any
@@ -130,6 +135,7 @@ public:
     void* (*self)(Component*) = nullptr;                 // component pointer -> address of the T object
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    bool registered = false;  // false while the record is a stand-in made by TypeRegistry::ofComponent
 
     const TypeInfo* base() const;
     const FieldInfo* findField(std::string_view fieldName) const;       // searches bases too
@@ -144,9 +150,14 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     const EnumInfo* findEnum(std::type_index type) const;
+    // The registered name of a type, else its C++ name without namespaces.
+    std::string nameOf(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
-    TypeInfo& add(std::string name, std::type_index type);
+    // The record to fill for a type registered for the first time (a stand-in made by ofComponent
+    // is taken over in place), or nullptr when the type is registered already.
+    TypeInfo* add(std::string name, std::type_index type);
+    // Registers an enum once; later calls for the same type are no-ops.
     void addEnum(std::string name, std::type_index type, std::vector<std::string> values);
 
     // A component type that was never registered still gets a type record (its C++ name, no fields)
@@ -154,8 +165,10 @@ public:
     const TypeInfo& ofComponent(const Component& c);
 
 private:
+    TypeInfo& newRecord(std::string name, std::type_index type);
+
     std::vector<std::unique_ptr<TypeInfo>> types_;
-    std::vector<std::pair<std::type_index, EnumInfo>> enums_;
+    std::deque<std::pair<std::type_index, EnumInfo>> enums_;  // a deque: adding never moves a record
 };
 
 namespace detail {
@@ -304,44 +317,48 @@ Value callFor(Fn&& fn) {
 
 }  // namespace detail
 
-// Fluent registration shared by components and records.
+// Fluent registration shared by components and records. Built on nullptr (the type is registered
+// already), every call is a no-op.
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TypeBuilder(TypeInfo* info) : info_(info) {}
 
     // `member` may be declared in a base class of T.
     template <class M, class B>
     requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member) {
-        info_.fields.push_back({std::move(name), detail::fieldTypeOf<M>(),
-                                [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        if (!info_) return *this;
+        info_->fields.push_back({std::move(name), detail::fieldTypeOf<M>(),
+                                 [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
 
     // Bounds the float field registered last: a scene value outside [min, max] is a problem.
     TypeBuilder& range(float min, float max) {
-        info_.fields.back().type.range = FieldType::Range{min, max};
+        if (info_) info_->fields.back().type.range = FieldType::Range{min, max};
         return *this;
     }
 
     template <class R>
     TypeBuilder& op(std::string name, R (T::*fn)()) {
+        if (!info_) return *this;
         OperationInfo info;
         info.name = std::move(name);
         info.call = [fn](Component& c, const Value&) {
             return detail::callFor([&]() -> R { return (self(c).*fn)(); });
         };
-        info_.operations.push_back(std::move(info));
+        info_->operations.push_back(std::move(info));
         return *this;
     }
 
     template <class R, class A>
     TypeBuilder& op(std::string name, R (T::*fn)(A)) {
+        if (!info_) return *this;
         OperationInfo info = firstArgument<A>(std::move(name));
         info.call = [fn](Component& c, const Value& v) {
             return detail::callFor([&]() -> R { return (self(c).*fn)(detail::argFrom<A>(v)); });
         };
-        info_.operations.push_back(std::move(info));
+        info_->operations.push_back(std::move(info));
         return *this;
     }
 
@@ -349,19 +366,20 @@ public:
     TypeBuilder& op(std::string name, R (T::*fn)(A, B)) {
         static_assert(std::is_same_v<std::decay_t<B>, ObjectRef> || !detail::IsHandle<std::decay_t<B>>::value,
                       "the second argument of an operation cannot be a component");
+        if (!info_) return *this;
         OperationInfo info = firstArgument<A>(std::move(name));
         info.arg2 = detail::argKindOf<B>();
         info.callWithTwo = [fn](Component& c, const Value& a, const Value& b) {
             return detail::callFor([&]() -> R { return (self(c).*fn)(detail::argFrom<A>(a), detail::argFrom<B>(b)); });
         };
-        info_.operations.push_back(std::move(info));
+        info_->operations.push_back(std::move(info));
         return *this;
     }
 
     // Inherit the fields and operations registered for a base class.
     template <class B>
     TypeBuilder& base() {
-        info_.baseType = typeid(B);
+        if (info_) info_->baseType = typeid(B);
         return *this;
     }
 
@@ -382,19 +400,21 @@ private:
         return info;
     }
 
-    TypeInfo& info_;
+    TypeInfo* info_;
 };
 
 template <class T>
 TypeBuilder<T> registerComponent(std::string name) {
-    TypeInfo& info = TypeRegistry::global().add(std::move(name), typeid(T));
-    info.isComponent = true;
-    info.create = [] {
-        auto c = std::make_unique<T>();
-        c->template notePerFrameEvents<T>();
-        return std::unique_ptr<Component>(std::move(c));
-    };
-    info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    TypeInfo* info = TypeRegistry::global().add(std::move(name), typeid(T));
+    if (info) {
+        info->isComponent = true;
+        info->create = [] {
+            auto c = std::make_unique<T>();
+            c->template notePerFrameEvents<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
+        info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    }
     return TypeBuilder<T>(info);
 }
 

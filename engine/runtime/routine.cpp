@@ -34,12 +34,9 @@ RoutineHandle Routines::start(Component& owner, Routine routine) {
 
 void Routines::schedule(std::uint64_t id, const Routine::Awaiter& awaiter) {
     const Time& t = world_.time();
-    // Not a number counts as no wait: a NaN due time would sit unordered in the queue and hold back
-    // every wait behind it.
-    const double seconds = awaiter.seconds > 0 ? awaiter.seconds : 0;
     switch (awaiter.kind) {
-    case Routine::Awaiter::Kind::Game: gameWaits_.push({t.time + seconds, nextSeq_++, id, t.frameCount}); break;
-    case Routine::Awaiter::Kind::Real: realWaits_.push({t.realTime + seconds, nextSeq_++, id, t.frameCount}); break;
+    case Routine::Awaiter::Kind::Game: gameWaits_.push(id, t.time, awaiter.seconds, t.frameCount); break;
+    case Routine::Awaiter::Kind::Real: realWaits_.push(id, t.realTime, awaiter.seconds, t.frameCount); break;
     case Routine::Awaiter::Kind::Frame: frameWaits_.emplace_back(id, t.frameCount); break;
     case Routine::Awaiter::Kind::Until: untilWaits_.emplace_back(id, t.frameCount, awaiter.condition); break;
     }
@@ -90,18 +87,9 @@ void Routines::stopAll(const Component& owner) {
     for (const std::uint64_t id : ids) finish(id);
 }
 
-void Routines::runQueue(WaitQueue& queue, double now, std::uint64_t frame) {
-    std::vector<Wait> deferred;  // due, but scheduled during this very frame
-    while (!queue.empty() && queue.top().due <= now + kDueTolerance) {
-        const Wait w = queue.top();
-        queue.pop();
-        if (!live_.count(w.id)) continue;
-        if (w.frame >= frame)
-            deferred.push_back(w);
-        else
-            resume(w.id);
-    }
-    for (const Wait& w : deferred) queue.push(w);
+void Routines::runQueue(DueQueue& queue, double now, std::uint64_t frame) {
+    while (const std::optional<std::uint64_t> id = queue.popDue(now, frame))
+        if (live_.count(*id)) resume(*id);
 }
 
 void Routines::runDue() {

@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <queue>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/due_queue.hpp"
 #include "engine/runtime/handle.hpp"
 
 namespace engine {
@@ -113,26 +113,16 @@ private:
         bool running = false;
         bool stopped = false;
     };
-    struct Wait {
-        double due;
-        std::uint64_t seq;
-        std::uint64_t id;
-        std::uint64_t frame;
-        bool operator>(const Wait& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-    };
-    using WaitQueue = std::priority_queue<Wait, std::vector<Wait>, std::greater<>>;
-
     void schedule(std::uint64_t id, const Routine::Awaiter& awaiter);
     void resume(std::uint64_t id);
     void finish(std::uint64_t id);
-    void runQueue(WaitQueue& queue, double now, std::uint64_t frame);
+    void runQueue(DueQueue& queue, double now, std::uint64_t frame);
 
     World& world_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t nextSeq_ = 1;
     std::unordered_map<std::uint64_t, Record> live_;
     std::unordered_map<const Component*, std::vector<std::uint64_t>> byOwner_;
-    WaitQueue gameWaits_, realWaits_;
+    DueQueue gameWaits_, realWaits_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> frameWaits_;  // (id, frame scheduled)
     std::vector<std::tuple<std::uint64_t, std::uint64_t, std::function<bool()>>> untilWaits_;
 };

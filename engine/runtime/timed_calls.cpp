@@ -12,13 +12,11 @@ void TimedCalls::add(Component& owner, std::string_view operation, float seconds
     if (op->arg != ArgKind::None)
         throw SceneDataError("operation \"" + std::string(operation) +
                              "\" takes an argument and cannot be invoked by name");
-    const std::uint64_t seq = nextSeq_++;
+    const std::uint64_t id = nextId_++;
     const Time& t = world_.time();
-    live_.emplace(seq, Call{owner.handleId(), &owner, op, t.frameCount});
-    byOwner_[&owner].push_back(seq);
-    // Not a number counts as no delay: a NaN due time would sit unordered in the queue and hold back
-    // every call behind it.
-    queue_.push({t.time + (seconds > 0 ? seconds : 0), seq});
+    live_.emplace(id, Call{owner.handleId(), &owner, op});
+    byOwner_[&owner].push_back(id);
+    due_.push(id, t.time, seconds, t.frameCount);
 }
 
 void TimedCalls::cancel(const Component& owner, std::string_view operation) {
@@ -51,27 +49,19 @@ bool TimedCalls::pending(const Component& owner, std::string_view operation) con
 
 void TimedCalls::runDue() {
     const Time& t = world_.time();
-    std::vector<Due> deferred;  // invoked during this very frame: they run next frame at the earliest
-    while (!queue_.empty() && queue_.top().time <= t.time + kDueTolerance) {
-        const Due due = queue_.top();
-        queue_.pop();
-        const auto it = live_.find(due.seq);
-        if (it == live_.end()) continue;
-        if (it->second.frame >= t.frameCount) {
-            deferred.push_back(due);
-            continue;
-        }
+    while (const std::optional<std::uint64_t> id = due_.popDue(t.time, t.frameCount)) {
+        const auto it = live_.find(*id);
+        if (it == live_.end()) continue;  // cancelled
         const Call call = it->second;
         live_.erase(it);
         if (auto owned = byOwner_.find(call.ownerAddress); owned != byOwner_.end()) {
-            std::erase(owned->second, due.seq);
+            std::erase(owned->second, *id);
             if (owned->second.empty()) byOwner_.erase(owned);
         }
         auto* owner = static_cast<Component*>(HandleTable::instance().resolve(call.owner));
         if (!owner) continue;
         world_.guard(owner, "timed call " + call.operation->name, [&] { call.operation->call(*owner, Value{}); });
     }
-    for (const Due& d : deferred) queue_.push(d);
 }
 
 }  // namespace engine

@@ -1,16 +1,15 @@
 #pragma once
 // Timed calls by operation name: Component::invoke("Op", seconds) runs the component's registered
 // operation "Op" after that many game seconds. Due calls run in due-time order, then call order, no
-// earlier than the next frame; a delay of 0, less or not a number runs at the next frame. They go on
-// while the object is inactive and end with the component.
-// Cost per frame grows with what is due, not with what is pending.
+// earlier than the next frame; a delay of 0, less or not a number runs at the next frame
+// (due_queue.hpp). They go on while the object is inactive and end with the component.
 #include <cstdint>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/runtime/due_queue.hpp"
 #include "engine/runtime/handle.hpp"
 
 namespace engine {
@@ -35,19 +34,13 @@ private:
         HandleId owner;
         const Component* ownerAddress;
         const OperationInfo* operation;
-        std::uint64_t frame;
-    };
-    struct Due {
-        double time;
-        std::uint64_t seq;
-        bool operator>(const Due& o) const { return time != o.time ? time > o.time : seq > o.seq; }
     };
 
     World& world_;
-    std::uint64_t nextSeq_ = 1;
+    std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, Call> live_;
     std::unordered_map<const Component*, std::vector<std::uint64_t>> byOwner_;
-    std::priority_queue<Due, std::vector<Due>, std::greater<>> queue_;
+    DueQueue due_;
 };
 
 }  // namespace engine

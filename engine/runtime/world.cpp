@@ -42,6 +42,14 @@ std::string fieldPathOf(const std::vector<const FieldInfo*>& fields, void* owner
     return {};
 }
 
+// Where the boundary met an error: "Canvas/Pause [UIManager] enabled".
+std::string placeOf(const SceneObject* object, const Component* component, std::string_view what) {
+    if (!object && component) object = &component->object();
+    std::string place = object ? object->path() : std::string("(no object)");
+    if (component) place += " [" + component->typeName() + "]";
+    return place + " " + std::string(what);
+}
+
 }  // namespace
 
 World::World(WorldOptions options)
@@ -286,8 +294,8 @@ void World::freeDestroyed() {
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
-void World::reportFailure(const SceneObject* object, const Component* component, std::string_view what,
-                          const std::exception& error) {
+void World::reportSceneDataError(const SceneObject* object, const Component* component, std::string_view what,
+                                 const SceneDataError& error) {
     std::string detail = error.what();
     if (const auto* empty = dynamic_cast<const EmptyReferenceError*>(&error); empty && component) {
         const TypeInfo& type = component->type();
@@ -297,11 +305,14 @@ void World::reportFailure(const SceneObject* object, const Component* component,
             if (!field.empty()) detail = field + " is an " + detail;
         }
     }
-    if (!object && component) object = &component->object();
-    std::string line = object ? object->path() : std::string("(no object)");
-    if (component) line += " [" + component->typeName() + "]";
-    line += " " + std::string(what) + ": " + detail;
+    log_.error(placeOf(object, component, what) + ": " + detail);
+}
+
+void World::reportInternalError(const SceneObject* object, const Component* component, std::string_view what,
+                                const std::exception& error) {
+    const std::string line = "internal error in " + placeOf(object, component, what) + ": " + error.what();
     log_.error(line);
+    if (options_.rethrowInternalErrors) throw InternalError(line);
 }
 
 }  // namespace engine

@@ -47,6 +47,11 @@ namespace engine {
 
 struct WorldOptions {
     float fixedStep = 1.0f / 60.0f;  // the real delta of World::step() without an argument
+    // What the dispatch boundary does with an exception that is not a scene-data error (an engine
+    // fault): it always logs an internal error line, then rethrows it when this is set, so a fault
+    // fails the test that met it. On by default, so every test world has it; the shipped game
+    // (app/game_world.cpp) turns it off to log and go on.
+    bool rethrowInternalErrors = true;
 };
 
 class World {
@@ -135,8 +140,11 @@ public:
     // The random sequence every random choice of the game draws from (seeded by the app).
     Random& random() { return random_; }
 
-    // The dispatch boundary: runs f; a thrown error aborts f only and is logged naming the object,
-    // the component and what failed. Returns whether f completed.
+    // The dispatch boundary: runs f; a scene-data error (errors.hpp) aborts f only and is logged
+    // naming the object, the component and what failed. Any other exception is an engine fault:
+    // logged as "internal error in OBJECT [COMPONENT] WHAT: ...", then rethrown as an InternalError
+    // when the world's options say so (an outer boundary passes that on untouched). Returns whether
+    // f completed.
     template <class F>
     bool guard(const Component* component, std::string_view what, F&& f) {
         return guard(nullptr, component, what, std::forward<F>(f));
@@ -161,13 +169,20 @@ private:
         try {
             f();
             return true;
+        } catch (const SceneDataError& e) {
+            reportSceneDataError(object, component, what, e);
+        } catch (const InternalError&) {
+            throw;
         } catch (const std::exception& e) {
-            reportFailure(object, component, what, e);
-            return false;
+            reportInternalError(object, component, what, e);
         }
+        return false;
     }
-    void reportFailure(const SceneObject* object, const Component* component, std::string_view what,
-                       const std::exception& error);
+    void reportSceneDataError(const SceneObject* object, const Component* component, std::string_view what,
+                              const SceneDataError& error);
+    // Logs the line, and throws it as an InternalError when the options ask for it.
+    void reportInternalError(const SceneObject* object, const Component* component, std::string_view what,
+                             const std::exception& error);
 
     WorldOptions options_;
     Time time_;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/errors.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/scene/binding.hpp"
@@ -276,7 +277,7 @@ private:
         if (value.is_null()) return [set](const SceneTargets&, void* member) { set(member, nullptr); };
         std::shared_ptr<void> found;
         if (value.is_string()) found = refs_.assets().find(type.assetKind, value.get<std::string>());
-        if (!found) return fail(at, "the name of a " + type.assetKind + " in the asset table, or null", value);
+        if (!found) return fail(at, "the name of " + withArticle(type.assetKind) + " in the asset table, or null", value);
         return [set, found](const SceneTargets&, void* member) { set(member, found); };
     }
 

@@ -6,6 +6,8 @@
 
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "tests/engine/temp_dir.hpp"
 
 namespace {
 
@@ -159,6 +161,18 @@ TEST_F(AudioTest, TheRecordDropsTheOldestAndKeepsCounting) {
     ASSERT_EQ(source.played().size(), AudioSource::kPlayedKept);
     EXPECT_EQ(source.played().front().number, 4u);
     EXPECT_EQ(source.played().back().number, AudioSource::kPlayedKept + 3);
+}
+
+TEST_F(AudioTest, SceneNamingAClipMissingFromTheAssetTableIsRejected) {
+    const engine::testing::TempDir dir;
+    const auto file = dir.path() / "radio.json";
+    engine::testing::writeFile(
+        file,
+        R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "Nope"}}]}]})");
+    EXPECT_EQ(engine::checkSceneFile(file, world.assets()),
+              (std::vector<std::string>{
+                  file.string() + ": $.objects[0].components[0].fields.clip: expected the name of an audio clip in "
+                                  "the asset table, or null, found \"Nope\""}));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST(MainThreadQueue, WorldRunsAStepFromAnotherThreadInItsNextFrameAfterTheLateC
             ranOn = std::this_thread::get_id();
             order.push_back("step");
         });
-        world.mainThread().post([] { throw std::runtime_error("the SDK said no"); });
+        world.mainThread().post([] { throw engine::SceneDataError("the SDK said no"); });
     });
     worker.join();
     EXPECT_TRUE(order.empty());
