@@ -94,7 +94,6 @@ public:
     void onDisabled() final;
 };
 
-// Owned by World; World::step runs step() in phase 3 of the frame.
 // The world's physics: world.system<Physics>().
 class Physics : public WorldSystem {
 public:
