@@ -282,8 +282,7 @@ private:
         case ArgKind::Int:
         case ArgKind::Float: {
             const auto n = scenarioNumber(t);
-            const bool fits =
-                n && (kind == ArgKind::Float || (*n >= INT_MIN && *n <= INT_MAX && *n == std::floor(*n)));
+            const bool fits = n && (kind == ArgKind::Float || (*n >= INT_MIN && *n <= INT_MAX && *n == std::floor(*n)));
             if (!fits) throw ScenarioError(member + " takes " + engine::argKindName(kind) + ", not \"" + t + "\"");
             if (kind == ArgKind::Int) return static_cast<int>(*n);
             return static_cast<float>(*n);
@@ -591,6 +590,18 @@ void ScenarioRunner::run(const std::string& file, const std::string& text) {
             out_ << file << ":" << c.line << ": " << e.what() << "\n";
             inputProblem_ = true;
             return;
+        }
+    }
+    reportInternalErrors(file, *log);
+}
+
+// The game logs an engine fault and goes on, as the shipped game must; a scenario that met one
+// fails, whatever its own checks said.
+void ScenarioRunner::reportInternalErrors(const std::string& file, const engine::CaptureSink& log) {
+    for (const engine::LogLine& line : log.lines()) {
+        if (line.text.starts_with("internal error")) {
+            ++failed_;
+            out_ << "FAIL " << file << ": " << line.text << "\n";
         }
     }
 }

@@ -8,7 +8,8 @@
 // with lines that do not parse runs no command. A problem while running (an unknown object path,
 // component, field or operation, a scene that does not load, a value that cannot be compared, or any
 // other error that reaches the line) is printed as "FILE:LINE: ..." and ends that file; the other
-// files still run.
+// files still run. Each "internal error" line the game logged (an engine fault, which the game logs
+// and goes on from) counts as a failed expectation of its file.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -16,6 +17,7 @@
 #include <string>
 
 namespace engine {
+class CaptureSink;
 class LogSink;
 class World;
 }  // namespace engine
@@ -44,6 +46,8 @@ public:
     void printSummary();
 
 private:
+    void reportInternalErrors(const std::string& file, const engine::CaptureSink& log);
+
     WorldFactory makeWorld_;
     std::ostream& out_;
     int passed_ = 0;

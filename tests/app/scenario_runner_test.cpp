@@ -61,6 +61,20 @@ expect #counter Counter.count != 0
     EXPECT_EQ(r.exitCode, 1);
 }
 
+// The game logs an engine fault and goes on; the scenario that met it fails even though every one of
+// its own checks passed.
+TEST(ScenarioRunnerTest, AnInternalErrorTheGameLoggedFailsTheFile) {
+    std::ostringstream out;
+    app::ScenarioRunner runner(apptest::makeLenientTestWorld, out);
+    runner.run("t.scenario", "load Menu\ncall #counter Counter.FaultLater\nadvance 2 frames\nexpect scene == Menu\n");
+    runner.printSummary();
+    EXPECT_EQ(out.str(),
+              "PASS t.scenario:4: scene == Menu\n"
+              "FAIL t.scenario: internal error in Counter [Counter] timed call Fault: counter fault\n"
+              "1 passed, 1 failed\n");
+    EXPECT_EQ(runner.exitCode(), 1);
+}
+
 TEST(ScenarioRunnerTest, CallsSetsEventsAndNestedFields) {
     const Outcome r = run(R"(load Menu
 call #counter Counter.Add 5

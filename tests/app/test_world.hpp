@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
         world().log().info("first line");
         world().log().info("second line");
     }
+    // An engine fault in a timed call one frame later (a bug, not scene data).
+    void FaultLater() { invoke("Fault", 0); }
+    void Fault() { throw std::logic_error("counter fault"); }
 };
 
 // Registers Counter, CounterStop and the UI types.
@@ -50,6 +54,8 @@ std::filesystem::path fixtures();
 
 // A world with the test types and the fixture scene list registered, and `log` (when given) attached.
 std::unique_ptr<engine::World> makeTestWorld(std::shared_ptr<engine::LogSink> log = nullptr);
+// The same world with the shipped game's option: an engine fault is logged and the game goes on.
+std::unique_ptr<engine::World> makeLenientTestWorld(std::shared_ptr<engine::LogSink> log);
 
 }  // namespace apptest
 
