@@ -64,4 +64,20 @@ inline void runAll(int argc, char** argv, RecordingReporter& reporter) {
     benchmark::Shutdown();
 }
 
+// The whole main() of a benchmark program: runs the benchmarks, then `summary(reporter)`, which reads
+// the results and prints the closing lines. A benchmark that did not run (filtered out, failed) ends
+// the program with 1 and the line "FIGURE: not measured (why)".
+template <class Summary>
+int runAndSummarise(int argc, char** argv, const char* figure, Summary&& summary) {
+    RecordingReporter reporter;
+    runAll(argc, argv, reporter);
+    try {
+        summary(reporter);
+    } catch (const std::exception& e) {
+        std::printf("%s: not measured (%s)\n", figure, e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace bench

@@ -97,9 +97,7 @@ BENCHMARK(BM_Frame)->Args({100, 1'000})->Args({100, 100'000})->Args({10'000, 100
 
 int main(int argc, char** argv) {
     engine::registerComponent<Ticker>("Ticker").op("Tick", &Ticker::Tick);
-    bench::RecordingReporter reporter;
-    bench::runAll(argc, argv, reporter);
-    try {
+    return bench::runAndSummarise(argc, argv, "delayed steps", [](const bench::RecordingReporter& reporter) {
         const double fewPending = reporter.result("BM_Frame/100/1000").secondsPerIteration;
         const double manyPending = reporter.result("BM_Frame/100/100000").secondsPerIteration;
         const bench::Result& many = reporter.result("BM_Frame/10000/100000");
@@ -108,9 +106,5 @@ int main(int argc, char** argv) {
         std::printf("delayed steps per second: %.0f (goal >= 1000000)\n", many.counters.at("items_per_second"));
         std::printf("pending scaling ratio (100 due of 100000 / 100 due of 1000): %.2f (goal <= 2)\n",
                     manyPending / fewPending);
-    } catch (const std::exception& e) {
-        std::printf("delayed steps: not measured (%s)\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

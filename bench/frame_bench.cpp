@@ -77,16 +77,10 @@ BENCHMARK(BM_PlainLoop);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RecordingReporter reporter;
-    bench::runAll(argc, argv, reporter);
-    try {
+    return bench::runAndSummarise(argc, argv, "frame/plain ratio", [](const bench::RecordingReporter& reporter) {
         const double engine = reporter.result("BM_EngineFrame").secondsPerIteration;
         const double plain = reporter.result("BM_PlainLoop").secondsPerIteration;
         std::printf("frame: %.1f us, plain loop: %.1f us for %d components\n", engine * 1e6, plain * 1e6, kComponents);
         std::printf("frame/plain ratio: %.2f (goal <= 1.5)\n", engine / plain);
-    } catch (const std::exception& e) {
-        std::printf("frame/plain ratio: not measured (%s)\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -97,9 +97,7 @@ BENCHMARK(BM_ObstacleSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RecordingReporter reporter;
-    bench::runAll(argc, argv, reporter);
-    try {
+    return bench::runAndSummarise(argc, argv, "second load / first load", [](const bench::RecordingReporter& reporter) {
         const double cold = reporter.result("BM_ColdBuild/iterations:2/real_time").secondsPerIteration;
         const double memory = reporter.result("BM_MemoryRebuild/real_time").secondsPerIteration;
         const double file = reporter.result("BM_FileLoad/real_time").secondsPerIteration;
@@ -109,9 +107,5 @@ int main(int argc, char** argv) {
         std::printf("later run / first load: %.2f%% (goal < 5%%)\n", 100.0 * file / cold);
         std::printf("door switch: %.2f ms (goal < 16.7 ms, one frame)\n", door * 1e3);
         std::printf("second load / first load: %.2f%% (goal < 5%%)\n", 100.0 * memory / cold);
-    } catch (const std::exception& e) {
-        std::printf("second load / first load: not measured (%s)\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
