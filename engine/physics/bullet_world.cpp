@@ -29,6 +29,12 @@ btVector3 factors(const AxisFlags& frozen) {
     return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
 }
 
+// Velocities set by the game, without their frozen parts (Bullet holds back only what it adds).
+void setVelocities(btRigidBody& rigid, const RigidBody& b) {
+    rigid.setLinearVelocity(toBt(b.velocity) * factors(b.freezePosition));
+    rigid.setAngularVelocity(toBt(b.angularVelocity * kDegToRad) * factors(b.freezeRotation));
+}
+
 std::uint64_t keyOf(HandleId id) { return (std::uint64_t(id.slot) << 32) | id.generation; }
 void tag(btCollisionObject& object, HandleId id, int kind) {
     object.setUserIndex(static_cast<int>(id.slot));
@@ -316,8 +322,7 @@ void BulletWorld::State::syncBody(BodySlot& slot, const LayerMask* matrix) {
         slot.position = t.position();
         slot.rotation = t.rotation();
     }
-    if (b.velocity != slot.velocity) rigid.setLinearVelocity(toBt(b.velocity));
-    if (b.angularVelocity != slot.angularVelocity) rigid.setAngularVelocity(toBt(b.angularVelocity * kDegToRad));
+    if (b.velocity != slot.velocity || b.angularVelocity != slot.angularVelocity) setVelocities(rigid, b);
     slot.velocity = b.velocity;
     slot.angularVelocity = b.angularVelocity;
 }
@@ -365,10 +370,7 @@ void BulletWorld::State::rebuildBody(BodySlot& slot, bool dynamic, float mass) {
     slot.rotation = b.transform().rotation();
     slot.velocity = b.velocity;
     slot.angularVelocity = b.angularVelocity;
-    if (dynamic) {
-        slot.rigid->setLinearVelocity(toBt(b.velocity));
-        slot.rigid->setAngularVelocity(toBt(b.angularVelocity * kDegToRad));
-    }
+    if (dynamic) setVelocities(*slot.rigid, b);
 }
 
 void BulletWorld::State::removeUnseen() {
