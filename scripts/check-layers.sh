@@ -53,5 +53,12 @@ while IFS= read -r file; do
     done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
 done < <(find "${!may[@]}" -maxdepth 0 -type d 2>/dev/null | xargs -I{} find {} -name '*.cpp' -o -name '*.hpp' | sort -u)
 
+# Bullet stays in the physics sources: no header of ours includes one of its headers.
+while IFS= read -r hit; do
+    echo "$hit: a header includes Bullet; keep it in engine/physics sources" >&2
+    status=1
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(bt[A-Za-z]*\.h|Bullet[A-Za-z]*/|LinearMath/)' \
+    $(find engine core gameplay ads missions app bench tests -name '*.hpp' 2>/dev/null) /dev/null)
+
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
+#include "engine/physics/bullet_world.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -14,9 +16,9 @@ namespace {
 // registered until their own disabled event; they no longer take part from the switch on.
 bool participates(const Collider* c) { return c && c->isActiveAndEnabled() && c->object().activeInHierarchy(); }
 
-bool finite(const GroundBounds& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minZ) && std::isfinite(b.maxX) && std::isfinite(b.maxZ);
-}
+bool participates(const RigidBody* b) { return b && b->isActiveAndEnabled() && b->object().activeInHierarchy(); }
+
+std::uint64_t keyOf(HandleId id) { return (std::uint64_t(id.slot) << 32) | id.generation; }
 
 bool isWithin(const SceneObject& object, const SceneObject& root) {
     for (const SceneObject* o = &object; o; o = o->parent())
@@ -26,42 +28,25 @@ bool isWithin(const SceneObject& object, const SceneObject& root) {
 
 }  // namespace
 
-// --- colliders and bodies ---------------------------------------------------------------------------
-
-int Collider::layer() const { return object().layer(); }
-
-RigidBody* Collider::attachedRigidBody() const {
-    for (const SceneObject* o = &object(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActiveAndEnabled()) return body;
-    return nullptr;
+Physics::Physics(World& world, const WorldSettings& settings)
+    : world_(world), settings_(settings), bullet_(std::make_unique<BulletWorld>(settings)) {
+    std::fill(std::begin(matrix_), std::end(matrix_), kAllLayers);
 }
 
-GroundShape Collider::groundShape() const {
-    const Transform& t = transform();
-    const Vec3 c = t.transformPoint(center);
-    return footprint({c.x, c.z}, t.rotation(), t.lossyScale());
+Physics::~Physics() = default;
+
+void Physics::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    const auto set = [collide](LayerMask& mask, int layer) {
+        mask = collide ? mask | (1u << layer) : mask & ~(1u << layer);
+    };
+    set(matrix_[a], b);
+    set(matrix_[b], a);
 }
 
-void Collider::onEnabled() { world().system<Physics>().add(*this); }
-void Collider::onDisabled() { world().system<Physics>().remove(*this); }
+bool Physics::layersCollide(int a, int b) const { return (layerMask(a) >> std::clamp(b, 0, kLayerCount - 1)) & 1u; }
 
-GroundShape BoxCollider::footprint(GroundVec worldCenter, const Quat& rotation, const Vec3& scale) const {
-    const Vec3 right = rotation.rotate({1, 0, 0});
-    GroundVec axis{right.x, right.z};
-    if (right.x * right.x + right.z * right.z < 1e-8f) {  // on its side: take the yaw from the forward axis
-        const Vec3 forward = rotation.rotate({0, 0, 1});
-        axis = {forward.z, -forward.x};
-    }
-    return GroundShape::box(worldCenter, axis, size.x * scale.x / 2, size.z * scale.z / 2);
-}
-
-GroundShape CircleCollider::footprint(GroundVec worldCenter, const Quat&, const Vec3& scale) const {
-    return GroundShape::circle(worldCenter, radius * std::max(std::abs(scale.x), std::abs(scale.z)));
-}
-
-void RigidBody::onEnabled() { world().system<Physics>().add(*this); }
-void RigidBody::onDisabled() { world().system<Physics>().remove(*this); }
+LayerMask Physics::layerMask(int layer) const { return matrix_[std::clamp(layer, 0, kLayerCount - 1)]; }
 
 // --- registration -------------------------------------------------------------------------------------
 
@@ -93,9 +78,32 @@ void Physics::remove(RigidBody& body) {
 
 // --- the step -------------------------------------------------------------------------------------------
 
+void Physics::sync() const {
+    std::vector<Collider*> colliders;
+    colliders.reserve(colliders_.size());
+    for (const Entry& e : colliders_)
+        if (Collider* c = e.collider.get(); participates(c)) colliders.push_back(c);
+    std::vector<RigidBody*> bodies;
+    bodies.reserve(bodies_.size());
+    for (const Handle<RigidBody>& handle : bodies_)
+        if (RigidBody* b = handle.get(); participates(b)) bodies.push_back(b);
+    bullet_->sync(colliders, bodies, matrix_);
+}
+
 void Physics::step() {
-    if (world_.time().deltaTime <= 0) return;
-    integrate();
+    const float dt = world_.time().deltaTime;
+    if (dt <= 0) return;
+    sync();
+    // Whole fixed steps over the game time so far; a frame may run none (a short frame) or several.
+    const double stepSeconds = 1.0 / settings_.stepsPerSecond;
+    dueSeconds_ += dt;
+    int steps = static_cast<int>(std::floor(dueSeconds_ / stepSeconds + 1e-6));
+    dueSeconds_ = std::max(dueSeconds_ - steps * stepSeconds, 0.0);
+    if (steps > settings_.maxStepsPerFrame) {
+        steps = settings_.maxStepsPerFrame;
+        dueSeconds_ = 0;
+    }
+    bullet_->simulate(steps, static_cast<float>(stepSeconds));
     const std::map<PairKey, Contact> now = currentContacts();
 
     std::vector<PairKey> exits;
@@ -129,50 +137,32 @@ void Physics::step() {
     }
 }
 
-void Physics::integrate() {
-    const float dt = world_.time().deltaTime;
-    for (const Handle<RigidBody>& handle : bodies_) {
-        RigidBody* body = handle.get();
-        if (!body || body->isKinematic) continue;
-        Transform& t = body->transform();
-        t.setPosition(t.position() + body->velocity * dt);
-        const float turn = body->angularVelocity.length();
-        if (turn > 0) t.setRotation(Quat::angleAxis(turn * dt, body->angularVelocity) * t.rotation());
-    }
+std::uint64_t Physics::sequenceOf(const Collider& collider) const {
+    const auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                                 [&](const Entry& e) { return e.collider.id() == collider.handleId(); });
+    return it == colliders_.end() ? 0 : it->sequence;
 }
 
 std::map<Physics::PairKey, Physics::Contact> Physics::currentContacts() {
-    struct Proxy {
-        Collider* collider;
-        std::uint64_t sequence;
-        GroundShape shape;
-        RigidBody* body;
-    };
-    std::vector<Proxy> proxies;
-    std::vector<GroundBounds> bounds;
-    proxies.reserve(colliders_.size());
-    bounds.reserve(colliders_.size());
-    for (const Entry& e : colliders_) {  // enable order, so sequences rise with the index
-        Collider* c = e.collider.get();
-        if (!participates(c)) continue;
-        const GroundShape shape = c->groundShape();
-        const GroundBounds b = shape.bounds();
-        if (!finite(b)) continue;
-        proxies.push_back({c, e.sequence, shape, c->attachedRigidBody()});
-        bounds.push_back(b);
-    }
-    const auto sideOf = [](const Proxy& p) {
-        SceneObject* bodyObject = p.body ? &p.body->object() : nullptr;
-        return Side{p.collider, bodyObject != &p.collider->object() ? ObjectRef(bodyObject) : ObjectRef()};
+    std::unordered_map<std::uint64_t, std::uint64_t> sequences;
+    for (const Entry& e : colliders_) sequences.emplace(keyOf(e.collider.id()), e.sequence);
+    const auto sideOf = [](Collider& c, RigidBody* body) {
+        SceneObject* bodyObject = body ? &body->object() : nullptr;
+        return Side{&c, bodyObject != &c.object() ? ObjectRef(bodyObject) : ObjectRef()};
     };
     std::map<PairKey, Contact> out;
-    for (const auto& [i, j] : grid_.pairs(bounds)) {
-        const Proxy& a = proxies[i];
-        const Proxy& b = proxies[j];
-        if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-        if ((!a.body && !b.body) || a.body == b.body) continue;
-        if (!engine::overlaps(a.shape, b.shape)) continue;
-        out.emplace(PairKey{a.sequence, b.sequence}, Contact{sideOf(a), sideOf(b)});
+    for (const auto& [trigger, other] : bullet_->triggerOverlaps()) {
+        if (!participates(trigger) || !participates(other)) continue;
+        RigidBody* triggerBody = trigger->attachedRigidBody();
+        RigidBody* otherBody = other->attachedRigidBody();
+        if ((!triggerBody && !otherBody) || triggerBody == otherBody) continue;
+        const std::uint64_t a = sequences.at(keyOf(trigger->handleId()));
+        const std::uint64_t b = sequences.at(keyOf(other->handleId()));
+        const Side triggerSide = sideOf(*trigger, triggerBody), otherSide = sideOf(*other, otherBody);
+        if (a < b)
+            out.emplace(PairKey{a, b}, Contact{triggerSide, otherSide});
+        else
+            out.emplace(PairKey{b, a}, Contact{otherSide, triggerSide});
     }
     return out;
 }
@@ -198,46 +188,62 @@ void Physics::deliver(const PairKey& key, const Side& to, Collider& other, bool 
 // --- queries ----------------------------------------------------------------------------------------------
 
 std::vector<Collider*> Physics::overlapping(const Collider& collider) const {
-    const GroundShape shape = collider.groundShape();
+    sync();
     std::vector<Collider*> out;
-    for (const Entry& e : colliders_) {
-        Collider* c = e.collider.get();
-        if (c == &collider || !participates(c)) continue;
-        if (engine::overlaps(shape, c->groundShape())) out.push_back(c);
-    }
+    for (Collider* c : bullet_->overlapping(collider))
+        if (participates(c)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [&](Collider* a, Collider* b) { return sequenceOf(*a) < sequenceOf(*b); });
     return out;
 }
 
 bool Physics::overlaps(const Collider& a, const Collider& b) {
-    return engine::overlaps(a.groundShape(), b.groundShape());
+    return a.world().system<Physics>().bullet_->overlaps(a, b);
+}
+
+std::optional<PhysicsHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           LayerMask layers) const {
+    sync();
+    const Vec3 to = origin + direction.normalized() * maxDistance;
+    const auto hit = bullet_->raycast(origin, to, layers);
+    if (!hit) return std::nullopt;
+    return PhysicsHit{hit->collider, hit->point, hit->normal, hit->fraction * maxDistance};
+}
+
+std::optional<PhysicsHit> Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                              float maxDistance, LayerMask layers) const {
+    sync();
+    const Vec3 to = origin + direction.normalized() * maxDistance;
+    const auto hit = bullet_->sphereCast(origin, to, radius, layers);
+    if (!hit) return std::nullopt;
+    return PhysicsHit{hit->collider, hit->point, hit->normal, hit->fraction * maxDistance};
 }
 
 std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPosition) const {
     const RigidBody* body = moving.attachedRigidBody();
     const SceneObject& bodyObject = body ? body->object() : moving.object();
-    const Vec3 now = bodyObject.transform().position();
-    GroundShape shape = moving.groundShape().moved({bodyPosition.x - now.x, bodyPosition.z - now.z});
-
-    std::vector<GroundShape> statics;
-    for (const Entry& e : colliders_) {
-        const Collider* c = e.collider.get();
-        if (!participates(c) || c->isTrigger || c->attachedRigidBody() || isWithin(c->object(), bodyObject)) continue;
-        statics.push_back(c->groundShape());
-    }
+    sync();
+    const auto pushes = [&](const BulletWorld::Push& p) {
+        const Collider* c = p.other;
+        const bool solidStatic = !c->isTrigger && (!c->attachedRigidBody() || dynamic_cast<const MeshCollider*>(c));
+        return participates(c) && solidStatic && !isWithin(c->object(), bodyObject);
+    };
 
     constexpr int kRounds = 4;
-    constexpr float kSkin = 1e-4f;  // leaves the shapes just apart rather than exactly touching
-    GroundVec total;
+    constexpr float kSkin = 1e-4f;        // leaves the shapes just apart rather than exactly touching
+    constexpr float kLevelEnough = 0.3f;  // normals with less of a level part are floors and ceilings
+    const Vec3 now = bodyObject.transform().position();
+    Vec3 total;
     bool touched = false;
     for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
-        for (const GroundShape& s : statics) {
-            const std::optional<GroundVec> m = separation(shape, s);
-            if (!m) continue;
-            const float len = m->length();
-            const GroundVec push = *m * (len > 0 ? (len + kSkin) / len : 0);
-            shape = shape.moved(push);
-            total = total + push;
+        for (const BulletWorld::Push& p :
+             bullet_->contacts(moving, bodyPosition + total - now, layerMask(moving.layer()))) {
+            if (!pushes(p)) continue;
+            const Vec3 level{p.normal.x, 0, p.normal.z};
+            const float share = level.length();
+            if (share < kLevelEnough) continue;
+            // Along the level normal far enough to cover the depth along the contact normal.
+            total += level * ((p.depth / share + kSkin) / share);
             moved = touched = true;
         }
         if (!moved) break;
@@ -247,15 +253,38 @@ std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPos
 }
 
 void registerPhysicsTypes() {
+    constexpr float kMaxSize = 1e4f;  // metres: larger shapes are a typing error in the scene
+    registerRecord<AxisFlags>("AxisFlags")
+        .field("x", &AxisFlags::x)
+        .field("y", &AxisFlags::y)
+        .field("z", &AxisFlags::z);
     registerRecord<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
-    registerComponent<BoxCollider>("BoxCollider").base<Collider>().field("size", &BoxCollider::size);
-    registerComponent<CircleCollider>("CircleCollider").base<Collider>().field("radius", &CircleCollider::radius);
+    registerComponent<BoxCollider>("BoxCollider").base<Collider>().field("size", &BoxCollider::size).range(0, kMaxSize);
+    registerComponent<SphereCollider>("SphereCollider")
+        .base<Collider>()
+        .field("radius", &SphereCollider::radius)
+        .range(0, kMaxSize);
     registerComponent<CapsuleCollider>("CapsuleCollider")
-        .base<CircleCollider>()
-        .field("height", &CapsuleCollider::height);
+        .base<Collider>()
+        .field("radius", &CapsuleCollider::radius)
+        .range(0, kMaxSize)
+        .field("height", &CapsuleCollider::height)
+        .range(0, kMaxSize);
+    registerComponent<MeshCollider>("MeshCollider")
+        .base<Collider>()
+        .field("vertices", &MeshCollider::vertices)
+        .field("triangles", &MeshCollider::triangles);
     registerComponent<RigidBody>("RigidBody")
+        .field("mass", &RigidBody::mass)
+        .range(1e-3f, 1e6f)
+        .field("drag", &RigidBody::drag)
+        .range(0, 1)
+        .field("angularDrag", &RigidBody::angularDrag)
+        .range(0, 1)
         .field("isKinematic", &RigidBody::isKinematic)
         .field("useGravity", &RigidBody::useGravity)
+        .field("freezePosition", &RigidBody::freezePosition)
+        .field("freezeRotation", &RigidBody::freezeRotation)
         .field("velocity", &RigidBody::velocity)
         .field("angularVelocity", &RigidBody::angularVelocity);
 }

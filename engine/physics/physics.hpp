@@ -1,125 +1,98 @@
 #pragma once
-// Colliders, rigid bodies and the physics step of the ground-plane world.
+// The physics world of one scene world: world.system<Physics>(). It holds one rigid-body dynamics
+// world (Bullet underneath, kept out of every header) for the colliders and rigid bodies of its
+// scene world (collider.hpp, rigid_body.hpp).
 //
-// Shapes. A collider is a footprint on the ground plane (x, z); heights play no part. A BoxCollider
-// is a rectangle of `size.x` by `size.z` (scaled by the object's world scale) turned by the object's
-// world yaw; a CircleCollider is a circle of `radius` (scaled by the larger of the x and z scales),
-// and so is the footprint of an upright CapsuleCollider (a character, a passenger).
-// `center` is an offset in the object's local space. The physics layer is the object's.
+// The step. In the frame's physics phase the game time of the frame is added up and the dynamics
+// world runs whole fixed steps of 1/60 s (WorldSettings) over it, a few at most per frame; then the
+// trigger contacts are found and their events delivered. Before the steps, the transforms of static
+// colliders, kinematic bodies and triggers are copied into the world; after them, the dynamic bodies
+// are copied back to their transforms. Same inputs give the same result on every run: fixed steps,
+// one thread, and the world's objects added in enable order.
 //
-// Rigid bodies. The rigid body of a collider is the nearest enabled RigidBody on its object or its
-// parents. Every physics step moves each non-kinematic body by its velocity (and turns it by its
-// angular velocity) over the frame's game time; there is no gravity fall on the ground plane and no
-// collision response in the step (the car model asks Physics::pushOut itself).
+// Layers. Two colliders collide, make trigger contacts and are found by queries only where the
+// collision matrix lets their layers meet (all layers meet by default).
 //
-// Trigger events. Two enabled colliders on active objects make a trigger contact while their
-// footprints overlap, at least one of them is a trigger, at least one has a rigid body (kinematic
-// counts) and they do not share one rigid body. Each physics step compares the current contacts
-// with the previous ones, so contacts made by setting a transform count as much as those made by
-// motion. At the start of a contact each side gets onTriggerEnter(other) once, at its end
-// onTriggerExit(other) once: "each side" is every enabled component of the collider's object and,
-// when the collider's rigid body sits on another object, of that object too. Exits come before
-// enters; within each, contacts in the order their colliders were enabled.
+// Trigger events. Two enabled colliders on active objects make a trigger contact while their shapes
+// overlap, at least one of them is a trigger, at least one has a rigid body (kinematic counts) and
+// they do not share one rigid body. Each frame's physics phase compares the current contacts with
+// the previous ones, so contacts made by setting a transform count as much as those made by motion.
+// At the start of a contact each side gets onTriggerEnter(other) once, at its end onTriggerExit(other)
+// once: "each side" is every enabled component of the collider's object and, when the collider's
+// rigid body sits on another object, of that object too. Exits come before enters; within each,
+// contacts in the order their colliders were enabled.
 // When a collider is disabled, or its object deactivated or destroyed, during a contact, the other
-// side gets its exit at once, inside that call; the side that went away gets none.
-// While the time scale is 0 the step does not run: nothing moves and no trigger event comes.
+// side gets its exit at once, inside that call; the side that went away gets none. The world's
+// objects of colliders and bodies that go away are removed at the start of the next step, never
+// during one.
+// While the time scale is 0 the phase does not run: nothing moves and no trigger event comes.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
-#include "engine/physics/grid_broadphase.hpp"
-#include "engine/physics/ground_shape.hpp"
-#include "engine/runtime/component.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_settings.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/world_system.hpp"
 
 namespace engine {
 
-class RigidBody;
+class BulletWorld;
 class World;
 
-class Collider : public Component {
-public:
-    bool isTrigger = false;
-    Vec3 center{};  // local offset of the footprint's centre
-
-    int layer() const;
-    // The nearest enabled RigidBody on this object or its parents, or nullptr.
-    RigidBody* attachedRigidBody() const;
-    // The footprint where the object is now.
-    GroundShape groundShape() const;
-
-    // Registration with the physics step; not meant to be overridden.
-    void onEnabled() final;
-    void onDisabled() final;
-
-protected:
-    // The footprint centred at `worldCenter` for the object's world rotation and scale.
-    virtual GroundShape footprint(GroundVec worldCenter, const Quat& rotation, const Vec3& scale) const = 0;
+// The first collider a ray or a swept sphere meets.
+struct PhysicsHit {
+    Collider* collider = nullptr;
+    Vec3 point{};        // world space
+    Vec3 normal{};       // of the surface hit, unit length
+    float distance = 0;  // metres from the origin along the direction
 };
 
-class BoxCollider : public Collider {
-public:
-    Vec3 size{1, 1, 1};
-
-protected:
-    GroundShape footprint(GroundVec worldCenter, const Quat& rotation, const Vec3& scale) const override;
-};
-
-class CircleCollider : public Collider {
-public:
-    float radius = 0.5f;
-
-protected:
-    GroundShape footprint(GroundVec worldCenter, const Quat& rotation, const Vec3& scale) const override;
-};
-
-// Stands upright; `height` is kept for the scene's sake, the footprint is its circle.
-class CapsuleCollider : public CircleCollider {
-public:
-    float height = 2.0f;
-};
-
-class RigidBody : public Component {
-public:
-    bool isKinematic = false;
-    bool useGravity = true;  // kept for the game's sake; nothing falls on the ground plane
-    Vec3 velocity{};         // metres per second, world space
-    Vec3 angularVelocity{};  // degrees per second about the world axes
-
-    void onEnabled() final;
-    void onDisabled() final;
-};
-
-// The world's physics: world.system<Physics>().
 class Physics : public WorldSystem {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    explicit Physics(World& world, const WorldSettings& settings = {});
+    ~Physics() override;
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    // Grid cell side of the broadphase, in metres (8 by default).
-    void setCellSize(float metres) { grid_.setCellSize(metres); }
+    const WorldSettings& settings() const { return settings_; }
 
-    // Moves the non-kinematic bodies, then finds the trigger contacts and delivers their events.
+    // The collision matrix, symmetric: whether colliders on layers a and b meet.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    LayerMask layerMask(int layer) const;
+
+    // Runs the fixed steps due for the frame's game time, then delivers the trigger events.
     void step();
     void physicsPhase() override { step(); }
 
-    // Every other enabled collider on an active object whose footprint overlaps `collider`'s now,
+    // Every other enabled collider on an active object whose shape overlaps `collider`'s now,
     // triggers and bodies alike, in the order they were enabled.
     std::vector<Collider*> overlapping(const Collider& collider) const;
-    // Whether the two footprints overlap now (whatever the colliders' flags).
+    // Whether the two shapes overlap now (whatever the colliders' flags and layers).
     static bool overlaps(const Collider& a, const Collider& b);
 
-    // Static collision for the car model. The moving body is the object of `moving`'s rigid body (its
-    // own object when it has none). With that body at `bodyPosition` (its rotation as it is), pushes
-    // `moving` out of every static collider - enabled, not a trigger, without a rigid body, and not
-    // part of the moving body's hierarchy - along the shortest way, a few rounds for corners.
-    // Returns the corrected body position (y as given), or nothing when `moving` touches no static
-    // collider there. Wedged between statics the result may still overlap slightly.
+    // The nearest solid collider (not a trigger) on a layer of `layers` that a ray from `origin`
+    // along `direction` meets within `maxDistance` metres, or nothing.
+    std::optional<PhysicsHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      LayerMask layers = kAllLayers) const;
+    // The same for a ball of `radius` metres swept along the ray; `point` is where it touches.
+    std::optional<PhysicsHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                         LayerMask layers = kAllLayers) const;
+
+    // Static collision for the self-moving kits (the car, the walking character). The moving body is
+    // the object of `moving`'s rigid body (its own object when it has none). With that body at
+    // `bodyPosition` (its rotation as it is), slides `moving` sideways out of every static collider
+    // - enabled, not a trigger, without a rigid body (or a MeshCollider), on a layer it meets, and not
+    // part of the moving body's hierarchy - along the contact normals turned level, a few rounds for
+    // corners. Contacts whose normal is nearly vertical (the ground it stands on, a ceiling) do not
+    // push. Returns the corrected body position (y as given), or nothing when `moving` is pushed by
+    // no static collider there. Wedged between statics the result may still overlap slightly.
     std::optional<Vec3> pushOut(const Collider& moving, const Vec3& bodyPosition) const;
 
 private:
@@ -145,20 +118,25 @@ private:
     void add(RigidBody& body) { bodies_.emplace_back(&body); }
     void remove(RigidBody& body);
 
-    void integrate();
+    // Brings the dynamics world in line with the enabled colliders and bodies.
+    void sync() const;
     std::map<PairKey, Contact> currentContacts();
     void deliver(const PairKey& key, const Side& to, Collider& other, bool enter);
+    std::uint64_t sequenceOf(const Collider& collider) const;
 
     World& world_;
-    GridBroadphase grid_;
-    std::vector<Entry> colliders_;  // enabled colliders, in enable order
-    std::vector<Handle<RigidBody>> bodies_;
-    std::map<PairKey, Contact> contacts_;  // contacts whose enter has been delivered
+    WorldSettings settings_;
+    std::unique_ptr<BulletWorld> bullet_;
+    LayerMask matrix_[kLayerCount];
+    double dueSeconds_ = 0;                  // game time not yet simulated
+    std::vector<Entry> colliders_;           // enabled colliders, in enable order
+    std::vector<Handle<RigidBody>> bodies_;  // enabled bodies, in enable order
+    std::map<PairKey, Contact> contacts_;    // contacts whose enter has been delivered
     std::uint64_t nextSequence_ = 1;
 };
 
-// Registers BoxCollider, CircleCollider, CapsuleCollider and RigidBody (and the shared collider
-// fields) for scene files.
+// Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider and RigidBody (and the shared
+// collider and body fields) for scene files.
 void registerPhysicsTypes();
 
 }  // namespace engine

@@ -88,7 +88,8 @@ struct FieldType {
     void (*resize)(void* member, std::size_t) = nullptr;
     void* (*elementAt)(void* member, std::size_t) = nullptr;
 
-    // Float: the values a scene file may give it, when bounded (a fill amount's 0 to 1).
+    // Float and vector3: the values a scene file may give it (each part of a vector3), when bounded
+    // (a fill amount's 0 to 1).
     struct Range {
         float min;
         float max;
@@ -333,7 +334,8 @@ public:
         return *this;
     }
 
-    // Bounds the float field registered last: a scene value outside [min, max] is a problem.
+    // Bounds the float (or vector3, part by part) field registered last: a scene value outside
+    // [min, max] is a problem.
     TypeBuilder& range(float min, float max) {
         if (info_) info_->fields.back().type.range = FieldType::Range{min, max};
         return *this;

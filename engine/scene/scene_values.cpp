@@ -120,9 +120,7 @@ public:
         case FieldKind::Vec2:
             if (auto n = numbers(value, {2}, kMaxVectorPart)) return assignConstant(Vec2{(*n)[0], (*n)[1]});
             return failVector(at, "vector2 [x, y]", value);
-        case FieldKind::Vec3:
-            if (auto n = numbers(value, {3}, kMaxVectorPart)) return assignConstant(Vec3{(*n)[0], (*n)[1], (*n)[2]});
-            return failVector(at, "vector3 [x, y, z]", value);
+        case FieldKind::Vec3: return vector3(type, value, at);
         case FieldKind::Color: return colour(value, at);
         case FieldKind::Object: return object(value, at);
         case FieldKind::Component: return component(type, value, at);
@@ -155,6 +153,20 @@ private:
         problems_.add(at, "a " + std::string(shape) + " with parts from -1e6 to 1e6",
                       value.is_array() && value.size() <= 4 ? value.dump() : describeJson(value));
         return {};
+    }
+
+    // A bounded vector3 (a collider's size) keeps every part within the field's range.
+    FieldAssign vector3(const FieldType& type, const json& value, const ScenePlace& at) {
+        const auto n = numbers(value, {3}, kMaxVectorPart);
+        if (!n) return failVector(at, "vector3 [x, y, z]", value);
+        if (type.range &&
+            std::any_of(n->begin(), n->end(), [&](float p) { return p < type.range->min || p > type.range->max; })) {
+            problems_.add(
+                at, "a vector3 with parts from " + numberText(type.range->min) + " to " + numberText(type.range->max),
+                value.dump());
+            return {};
+        }
+        return assignConstant(Vec3{(*n)[0], (*n)[1], (*n)[2]});
     }
 
     FieldAssign floating(const FieldType& type, const json& value, const ScenePlace& at) {
@@ -277,7 +289,8 @@ private:
         if (value.is_null()) return [set](const SceneTargets&, void* member) { set(member, nullptr); };
         std::shared_ptr<void> found;
         if (value.is_string()) found = refs_.assets().find(type.assetKind, value.get<std::string>());
-        if (!found) return fail(at, "the name of " + withArticle(type.assetKind) + " in the asset table, or null", value);
+        if (!found)
+            return fail(at, "the name of " + withArticle(type.assetKind) + " in the asset table, or null", value);
         return [set, found](const SceneTargets&, void* member) { set(member, found); };
     }
 

@@ -225,7 +225,7 @@ TEST_F(CharacterTest, GetOutCutsAGetInShortAndIsIgnoredOnFoot) {
 }
 
 TEST_F(CharacterTest, AColliderAlreadyOffBeforeGettingInStaysOff) {
-    auto& sensor = controller->object().addComponent<CircleCollider>();
+    auto& sensor = controller->object().addComponent<SphereCollider>();
     sensor.isTrigger = true;
     sensor.setEnabled(false);
     controller->enterVehicle(VehicleSide::Left);

@@ -1,4 +1,5 @@
-// Colliders, rigid bodies and trigger events on the ground plane; static push-out for the car model.
+// Colliders, rigid bodies and trigger events; static push-out for the self-moving kits; gravity,
+// collisions, queries and the same result on every run.
 #include "engine/physics/physics.hpp"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/grid_broadphase.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace {
 
 using engine::BoxCollider;
-using engine::CircleCollider;
 using engine::Collider;
 using engine::Component;
 using engine::Quat;
 using engine::RigidBody;
 using engine::SceneObject;
+using engine::SphereCollider;
 using engine::Vec3;
 using engine::World;
 
@@ -61,11 +61,11 @@ protected:
         box.isTrigger = true;
         return box;
     }
-    // A car-like body: a circle of radius 0.5 with a kinematic rigid body on the same object.
-    CircleCollider& body(const std::string& name, Vec3 position) {
+    // A car-like body: a ball of radius 0.5 with a kinematic rigid body on the same object.
+    SphereCollider& body(const std::string& name, Vec3 position) {
         SceneObject& o = object(name, position);
         o.addComponent<RigidBody>().isKinematic = true;
-        return o.addComponent<CircleCollider>();
+        return o.addComponent<SphereCollider>();
     }
     Journal take() {
         Journal out;
@@ -79,11 +79,15 @@ protected:
 
 TEST_F(PhysicsTest, KinematicBodyMovedByTransformEntersAndLeavesOnceEachOnBothSides) {
     zone("zone", {0, 0, 0});
-    CircleCollider& car = body("car", {5, 0, 0});
+    SphereCollider& car = body("car", {5, 0, 0});
     world.advanceFrames(2);
     EXPECT_TRUE(take().empty());
 
-    car.transform().setPosition({0.8f, 3, 0.2f});  // height plays no part
+    car.transform().setPosition({0.8f, 3, 0.2f});  // above the 1 m high zone: no contact
+    world.advanceFrames(2);
+    EXPECT_TRUE(take().empty());
+
+    car.transform().setPosition({0.8f, 0.6f, 0.2f});  // down into its top
     world.advanceFrames(3);
     EXPECT_EQ(take(), (Journal{"zone:enter:car", "car:enter:zone"}));
 
@@ -98,7 +102,7 @@ TEST_F(PhysicsTest, KinematicBodyMovedByTransformEntersAndLeavesOnceEachOnBothSi
 
 TEST_F(PhysicsTest, VelocityMovesNonKinematicBodiesThroughTriggersOverGameTime) {
     zone("zone", {0, 0, 0});
-    CircleCollider& car = body("car", {-3, 0, 0});
+    SphereCollider& car = body("car", {-3, 0, 0});
     RigidBody& rb = *car.object().getComponent<RigidBody>();
     rb.velocity = {6, 0, 0};
     world.advanceFrames(30);  // kinematic: stays put
@@ -106,6 +110,8 @@ TEST_F(PhysicsTest, VelocityMovesNonKinematicBodiesThroughTriggersOverGameTime) 
     EXPECT_TRUE(take().empty());
 
     rb.isKinematic = false;
+    rb.useGravity = false;  // the zone is 1 m high: the car must not fall out of it
+    rb.angularDrag = 0;
     rb.angularVelocity = {0, 90, 0};
     world.setTimeScale(0);
     world.advanceFrames(10);  // no game time: no motion, no events
@@ -141,7 +147,7 @@ TEST_F(PhysicsTest, EventsNeedATriggerOnOneSideAndARigidBodyOnOneSide) {
             SceneObject& o = w.createObject(name);
             o.addComponent<Recorder>(log);
             if (withBody) o.addComponent<RigidBody>().isKinematic = true;
-            o.addComponent<CircleCollider>().isTrigger = trigger;
+            o.addComponent<SphereCollider>().isTrigger = trigger;
             return &o;
         };
         make("a", c.aTrigger, c.aBody);
@@ -157,7 +163,7 @@ TEST_F(PhysicsTest, CollidersOfOneRigidBodyDoNotTriggerEachOther) {
     SceneObject& car = object("car", {0, 0, 0});
     car.addComponent<RigidBody>().isKinematic = true;
     car.addComponent<BoxCollider>();
-    object("sensor", {0, 0, 0}, &car).addComponent<CircleCollider>().isTrigger = true;
+    object("sensor", {0, 0, 0}, &car).addComponent<SphereCollider>().isTrigger = true;
     world.advanceFrames(2);
     EXPECT_TRUE(take().empty());
 }
@@ -167,7 +173,7 @@ TEST_F(PhysicsTest, RigidBodyOnAParentHearsTheEventsOfItsChildCollider) {
     SceneObject& car = object("car", {5, 0, 0});
     car.addComponent<RigidBody>().isKinematic = true;
     SceneObject& bumper = object("bumper", {5, 0, 1}, &car);
-    bumper.addComponent<CircleCollider>();
+    bumper.addComponent<SphereCollider>();
     world.step();
     car.transform().setPosition({0, 0, -1});
     world.step();
@@ -209,7 +215,7 @@ TEST_F(PhysicsTest, SideThatGoesAwayLeavesTheOtherSideExactlyOneExitAtOnce) {
         SceneObject& car = w.createObject("car", &garage);
         car.addComponent<Recorder>(log);
         car.addComponent<RigidBody>().isKinematic = true;
-        auto& carCircle = car.addComponent<CircleCollider>();
+        auto& carCircle = car.addComponent<SphereCollider>();
         w.step();
         ASSERT_EQ(log.size(), 2u);
         log.clear();
@@ -260,7 +266,7 @@ TEST_F(PhysicsTest, BoxFootprintFollowsTheObjectsWorldYawAndScale) {
     auto& wall = wallObject.addComponent<BoxCollider>();
     wall.size = {4, 1, 1};  // 4 m along its own x axis
     SceneObject& probeObject = world.createObject("probe");
-    auto& probe = probeObject.addComponent<CircleCollider>();
+    auto& probe = probeObject.addComponent<SphereCollider>();
     probe.radius = 0.1f;
 
     struct Case {
@@ -300,33 +306,6 @@ TEST_F(PhysicsTest, RotatedBoxesOverlapOnlyWhereTheirSidesDo) {
     EXPECT_TRUE(engine::Physics::overlaps(*a.getComponent<BoxCollider>(), diamond));
 }
 
-TEST_F(PhysicsTest, GridPairsMatchBruteForceOnRandomBounds) {
-    std::mt19937 rng(20240611);
-    std::uniform_real_distribution<float> pos(-60, 60), extent(0, 5), huge(20, 200);
-    std::vector<engine::GroundBounds> bounds;
-    for (int i = 0; i < 400; ++i) {
-        const float x = pos(rng), z = pos(rng);
-        const float ex = i % 37 == 0 ? huge(rng) : extent(rng), ez = extent(rng);
-        bounds.push_back({x - ex, z - ez, x + ex, z + ez});
-    }
-    bounds.push_back({4, 0, 8, 4});  // shares an edge with the next: touching counts here
-    bounds.push_back({8, 0, 12, 4});
-    std::vector<engine::GridBroadphase::Pair> expected;
-    for (std::uint32_t i = 0; i < bounds.size(); ++i)
-        for (std::uint32_t j = i + 1; j < bounds.size(); ++j) {
-            const auto& a = bounds[i];
-            const auto& b = bounds[j];
-            if (a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ)
-                expected.emplace_back(i, j);
-        }
-    ASSERT_GT(expected.size(), 300u);
-    for (const float cell : {1.0f, 4.0f, 8.0f, 50.0f}) {
-        SCOPED_TRACE(cell);
-        engine::GridBroadphase grid(cell);
-        EXPECT_EQ(grid.pairs(bounds), expected);
-    }
-}
-
 TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-30, 30), size(0.3f, 6), yaw(0, 360), unit(0, 1);
@@ -337,7 +316,6 @@ TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
         void onTriggerEnter(Collider& other) override { heard.emplace(object().name(), other.object().name()); }
         std::set<std::pair<std::string, std::string>>& heard;
     };
-    world.system<engine::Physics>().setCellSize(3);
     for (int i = 0; i < 150; ++i) {
         SceneObject& o = world.createObject("s" + std::to_string(i));
         o.transform().setPosition({pos(rng), 0, pos(rng)});
@@ -350,7 +328,7 @@ TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
             box.size = {i % 25 == 0 ? 40.0f : size(rng), 1, size(rng)};
             c = &box;
         } else {
-            auto& circle = o.addComponent<CircleCollider>();
+            auto& circle = o.addComponent<SphereCollider>();
             circle.radius = size(rng) / 2;
             c = &circle;
         }
@@ -377,7 +355,7 @@ TEST_F(PhysicsTest, TriggerContactsMatchBruteForceOnARandomTableOfShapes) {
 }
 
 TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
-    // A static 2 x 2 box at the origin, a trigger and a box on a rigid body next to it.
+    // A static 2 x 2 box, 1 m high, at the origin, a trigger and a box on a rigid body next to it.
     world.createObject("wall").addComponent<BoxCollider>().size = {2, 1, 2};
     SceneObject& gate = world.createObject("gate");
     gate.transform().setPosition({0, 0, 5});
@@ -394,7 +372,7 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
     car.addComponent<RigidBody>();
     SceneObject& nose = world.createObject("nose", &car);
     nose.transform().setLocalPosition({0, 0, 1});
-    auto& noseCircle = nose.addComponent<CircleCollider>();
+    auto& noseCircle = nose.addComponent<SphereCollider>();
     noseCircle.radius = 0.5f;
     car.transform().setPosition({10, 0, 0});
 
@@ -404,7 +382,7 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {{1.2f, 2, -1}, true, {1.5f, 2, -1}},        // nose at (1.2, 0): out through the +x side
+        {{1.2f, 0.2f, -1}, true, {1.5f, 0.2f, -1}},  // nose at (1.2, 0): out through the +x side
         {{0.3f, 0, -2.3f}, true, {0.3f, 0, -2.5f}},  // nose at (0.3, -1.3): out through -z
         {{0, 0, 0}, true, {0, 0, 0.5f}},             // nose at (0, 1): the nearest side is +z
         {{3, 0, 0}, false, {}},                      // clear of the wall
@@ -426,11 +404,12 @@ TEST_F(PhysicsTest, PushOutMovesTheBodyOutOfStaticBoxesOnly) {
 }
 
 TEST_F(PhysicsTest, PushOutResolvesARotatedBoxAgainstAWallCorner) {
-    // Two walls meeting in an L; a rotated box pushed into the corner ends clear of both.
+    // Two walls, taller than the car, meeting in an L; a rotated box pushed into the corner ends
+    // clear of both.
     auto& south = world.createObject("south").addComponent<BoxCollider>();
-    south.size = {10, 1, 1};
+    south.size = {10, 4, 1};
     auto& west = world.createObject("west").addComponent<BoxCollider>();
-    west.size = {1, 1, 10};
+    west.size = {1, 4, 10};
     west.transform().setPosition({-4.5f, 0, 4.5f});
     SceneObject& car = world.createObject("car");
     car.transform().setEulerAngles({0, 30, 0});
@@ -451,7 +430,7 @@ TEST(PhysicsTypes, RegisteredFieldsIncludeTheSharedColliderFields) {
     const engine::TypeInfo* box = registry.find("BoxCollider");
     ASSERT_NE(box, nullptr);
     for (const char* f : {"isTrigger", "center", "size"}) EXPECT_NE(box->findField(f), nullptr) << f;
-    const engine::TypeInfo* circle = registry.find("CircleCollider");
+    const engine::TypeInfo* circle = registry.find("SphereCollider");
     ASSERT_NE(circle, nullptr);
     EXPECT_NE(circle->findField("radius"), nullptr);
     EXPECT_NE(circle->findField("isTrigger"), nullptr);

@@ -87,7 +87,7 @@ public:
         engine::SceneObject& o = world.createObject(name);
         o.setTag(tag);
         o.transform().setPosition({100, 0, 100});
-        o.addComponent<engine::CircleCollider>().radius = 0.5f;
+        o.addComponent<engine::SphereCollider>().radius = 0.5f;
         return o;
     }
     // Moves `o` onto the car; the contact starts in the next frame's physics step.

@@ -6,7 +6,8 @@
 // foot and its RigidBody (if any) is not kinematic: the character moves by `moveInput` (a world
 // ground-plane vector; y is ignored and a vector longer than 1 counts as length 1) times `moveSpeed`
 // metres per second, turns towards the direction it moves at `turnSpeed` degrees per second, and is
-// pushed out of static colliders with its first solid collider (Physics::pushOut). Its Animator (if
+// pushed out of static colliders with its first solid collider (Physics::pushOut); as the
+// BodyDriver of its RigidBody it is the only one that moves the body. Its Animator (if
 // any) gets the float "Speed" (metres per second walked this frame). Disabling the component stops
 // the character at once: `moveInput` is cleared and "Speed" set to 0. `moveInput` is usually written
 // by ThirdPersonInput every frame.
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "engine/base/math.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/tween.hpp"
@@ -37,12 +39,11 @@ namespace engine {
 
 class Animator;
 class Collider;
-class RigidBody;
 
 enum class VehicleSide { Left, Right };
 enum class CharacterState { OnFoot, GettingIn, InVehicle, GettingOut };
 
-class ThirdPersonController : public Component {
+class ThirdPersonController : public Component, public BodyDriver {
 public:
     float moveSpeed = 3;       // metres per second at full input
     float turnSpeed = 540;     // degrees per second

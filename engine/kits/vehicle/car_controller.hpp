@@ -16,8 +16,9 @@
 //   - the car's first solid collider (not a trigger, on the car or below it) is pushed out of every
 //     static collider through Physics::pushOut; the part of the speed that went into the obstacle is
 //     lost, so a head-on hit stops the car against the obstacle's face.
-// The car moves its own transform: its RigidBody marks it as a body for trigger contacts and freezes
-// it when kinematic; leave the body's velocity at zero so the physics step does not move it twice.
+// The car moves its own transform: it is the BodyDriver of its RigidBody, which the physics world
+// then moves only with the transform; the body marks the car for trigger contacts and freezes it
+// when kinematic.
 // Otherwise (no control, kinematic body, no game time) the car stays where it is with its speed.
 //
 // Gearbox. `currentGear` is -1 for reverse and 0 .. gearCount-1 for the forward gears. In drive
@@ -49,12 +50,11 @@
 // one, by default) and the active player vehicle (a handle: empty once that car is destroyed) that
 // the pedals, the dashboard and the slow-start rule read.
 #include "engine/base/math.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 
 namespace engine {
-
-class RigidBody;
 
 enum class DriveType { FrontWheels, RearWheels, AllWheels };
 enum class HandlingPreset { Arcade, Simulator };
@@ -72,7 +72,7 @@ struct FuelStep {
 };
 FuelStep consumeFuel(float tank, float capacity, float rpm, float rate, float stepSeconds);
 
-class CarController : public Component {
+class CarController : public Component, public BodyDriver {
 public:
     // Performance.
     float maxSpeed = 150;              // km/h forwards

@@ -1,0 +1,587 @@
+#include "engine/physics/bullet_world.hpp"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/runtime/scene_object.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kMinExtent = 1e-3f;  // metres: thinner shapes are made this thick
+constexpr float kBoxMargin = 0.04f;  // Bullet's default margin, inside the box's outline
+constexpr int kColliderObject = 0;   // user index 3 of a static collider's or a trigger's object
+constexpr int kBodyObject = 1;       // ... of a rigid body's
+
+btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 factors(const AxisFlags& frozen) {
+    return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
+}
+
+// Velocities set by the game, without their frozen parts (Bullet holds back only what it adds).
+void setVelocities(btRigidBody& rigid, const RigidBody& b) {
+    rigid.setLinearVelocity(toBt(b.velocity) * factors(b.freezePosition));
+    rigid.setAngularVelocity(toBt(b.angularVelocity * kDegToRad) * factors(b.freezeRotation));
+}
+
+std::uint64_t keyOf(HandleId id) { return (std::uint64_t(id.slot) << 32) | id.generation; }
+void tag(btCollisionObject& object, HandleId id, int kind) {
+    object.setUserIndex(static_cast<int>(id.slot));
+    object.setUserIndex2(static_cast<int>(id.generation));
+    object.setUserIndex3(kind);
+}
+std::uint64_t keyOf(const btCollisionObject& object) {
+    return keyOf(HandleId{static_cast<std::uint32_t>(object.getUserIndex()),
+                          static_cast<std::uint32_t>(object.getUserIndex2())});
+}
+
+btTransform colliderFrame(const Collider& c) { return btTransform(toBt(c.worldRotation()), toBt(c.worldCenter())); }
+btTransform objectFrame(const SceneObject& o) {
+    return btTransform(toBt(o.transform().rotation()), toBt(o.transform().position()));
+}
+bool sameFrame(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// A shape and, for meshes, the triangles it reads.
+struct BuiltShape {
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+BuiltShape buildShape(const ShapeDescription& d) {
+    BuiltShape out;
+    using Kind = ShapeDescription::Kind;
+    switch (d.kind) {
+    case Kind::Box: {
+        const btVector3 half(std::max(d.halfExtents.x, kMinExtent), std::max(d.halfExtents.y, kMinExtent),
+                             std::max(d.halfExtents.z, kMinExtent));
+        auto box = std::make_unique<btBoxShape>(half);
+        box->setMargin(std::min({kBoxMargin, half.x(), half.y(), half.z()}));
+        out.shape = std::move(box);
+        break;
+    }
+    case Kind::Sphere: out.shape = std::make_unique<btSphereShape>(std::max(d.radius, kMinExtent)); break;
+    case Kind::Capsule: {
+        const float radius = std::max(d.radius, kMinExtent);
+        out.shape = std::make_unique<btCapsuleShape>(radius, std::max(d.height - 2 * radius, 0.0f));
+        break;
+    }
+    case Kind::Mesh: {
+        out.mesh = std::make_unique<btTriangleMesh>();
+        const auto& v = *d.vertices;
+        const auto& t = *d.triangles;
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+            out.mesh->addTriangle(toBt(v[t[i]].scaled(d.scale)), toBt(v[t[i + 1]].scaled(d.scale)),
+                                  toBt(v[t[i + 2]].scaled(d.scale)));
+        if (out.mesh->getNumTriangles() > 0)
+            out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true);
+        else
+            out.shape = std::make_unique<btEmptyShape>();
+        break;
+    }
+    }
+    return out;
+}
+
+// Bullet's narrow phase skips pairs with a trigger: trigger contacts are tested on their own.
+void skipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+enum class Role { Static, Trigger, BodyPart };
+
+struct ColliderSlot {
+    Handle<Collider> collider;
+    Role role = Role::Static;
+    ShapeDescription description;
+    BuiltShape built;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    std::uint64_t body = 0;                     // body parts and triggers: the body's key, 0 for none
+    int group = 0, mask = 0;
+    std::uint64_t seen = 0;
+};
+
+struct BodySlot {
+    struct Part {
+        ColliderSlot* slot;
+        btTransform offset;  // in the body's frame
+        btCollisionShape* shape;
+        bool operator==(const Part& o) const {
+            return slot == o.slot && shape == o.shape && sameFrame(offset, o.offset);
+        }
+    };
+    Handle<RigidBody> body;
+    std::vector<Part> parts, nextParts;
+    std::unique_ptr<btCollisionShape> ownShape;  // the compound, or the empty shape of a body without parts
+    std::unique_ptr<btRigidBody> rigid;
+    btTransform offset = btTransform::getIdentity();  // of the Bullet body in the object's frame
+    bool dynamic = false;
+    float mass = 0;
+    int group = 0, mask = 0;
+    // What the body was last set to or wrote, to tell the game's own changes.
+    Vec3 position, velocity, angularVelocity;
+    Quat rotation;
+    std::uint64_t seen = 0;
+};
+
+struct BulletWorld::State {
+    explicit State(const WorldSettings& settings) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        dispatcher.setNearCallback(&skipTriggers);
+        world.setGravity(toBt(settings.gravity));
+    }
+    ~State() {
+        for (auto& b : bodies)
+            if (b->rigid) world.removeRigidBody(b->rigid.get());
+        for (auto& c : colliders)
+            if (c->object) world.removeCollisionObject(c->object.get());
+    }
+
+    ColliderSlot* collider(std::uint64_t key) const {
+        const auto it = colliderIndex.find(key);
+        return it == colliderIndex.end() ? nullptr : it->second;
+    }
+    BodySlot* body(std::uint64_t key) const {
+        const auto it = bodyIndex.find(key);
+        return it == bodyIndex.end() ? nullptr : it->second;
+    }
+    // The collider behind a Bullet object and, for a body, the index of its part (-1 for the only one).
+    Collider* colliderOf(const btCollisionObject& object, int part) const {
+        if (object.getUserIndex3() == kColliderObject) {
+            const ColliderSlot* slot = collider(keyOf(object));
+            return slot ? slot->collider.get() : nullptr;
+        }
+        const BodySlot* b = body(keyOf(object));
+        if (!b || b->parts.empty()) return nullptr;
+        const std::size_t i = b->parts.size() == 1 ? 0 : static_cast<std::size_t>(part);
+        return i < b->parts.size() ? b->parts[i].slot->collider.get() : nullptr;
+    }
+
+    void syncCollider(Collider& c, const LayerMask* matrix);
+    void rebuildCollider(ColliderSlot& slot, Role role, const ShapeDescription& description, int group, int mask);
+    void syncBody(BodySlot& slot, const LayerMask* matrix);
+    void rebuildBody(BodySlot& slot, bool dynamic, float mass);
+    void removeUnseen();
+    void writeBack(BodySlot& slot);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btGhostPairCallback ghostPairs;
+
+    // Slots in the order they were made, so that every pass over them (and so every change to the
+    // Bullet world) comes in the same order on every run.
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::unordered_map<std::uint64_t, ColliderSlot*> colliderIndex;
+    std::unordered_map<std::uint64_t, BodySlot*> bodyIndex;
+    std::vector<ColliderSlot*> triggers;                     // this step's, in enable order
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once no body holds them
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    std::uint64_t pass = 0;
+};
+
+BulletWorld::BulletWorld(const WorldSettings& settings) : state_(std::make_unique<State>(settings)) {}
+BulletWorld::~BulletWorld() = default;
+
+// --- keeping the Bullet objects in line -------------------------------------------------------------------
+
+void BulletWorld::sync(const std::vector<Collider*>& colliders, const std::vector<RigidBody*>& bodies,
+                       const LayerMask* matrix) {
+    State& s = *state_;
+    ++s.pass;
+    for (RigidBody* b : bodies) {
+        const std::uint64_t key = keyOf(b->handleId());
+        BodySlot* slot = s.body(key);
+        if (!slot) {
+            s.bodies.push_back(std::make_unique<BodySlot>());
+            slot = s.bodies.back().get();
+            slot->body = b;
+            s.bodyIndex.emplace(key, slot);
+        }
+        slot->seen = s.pass;
+        slot->nextParts.clear();
+    }
+    s.triggers.clear();
+    for (Collider* c : colliders) s.syncCollider(*c, matrix);
+    for (auto& b : s.bodies)
+        if (b->seen == s.pass) s.syncBody(*b, matrix);
+    s.removeUnseen();
+    s.retired.clear();
+    s.retiredMeshes.clear();
+}
+
+void BulletWorld::State::syncCollider(Collider& c, const LayerMask* matrix) {
+    const std::uint64_t key = keyOf(c.handleId());
+    ColliderSlot* slot = collider(key);
+    if (!slot) {
+        colliders.push_back(std::make_unique<ColliderSlot>());
+        slot = colliders.back().get();
+        slot->collider = &c;
+        colliderIndex.emplace(key, slot);
+    }
+    slot->seen = pass;
+    const RigidBody* rigidBody = c.attachedRigidBody();
+    BodySlot* owner = rigidBody ? body(keyOf(rigidBody->handleId())) : nullptr;
+    const ShapeDescription description = c.shape();
+    const bool mesh = description.kind == ShapeDescription::Kind::Mesh;
+    const Role role = c.isTrigger ? Role::Trigger : owner && !mesh ? Role::BodyPart : Role::Static;
+    const int layer = std::clamp(c.layer(), 0, kLayerCount - 1);
+    const int group = static_cast<int>(1u << layer), mask = static_cast<int>(matrix[layer]);
+    if (!slot->built.shape || slot->role != role || !(slot->description == description) || slot->group != group ||
+        slot->mask != mask)
+        rebuildCollider(*slot, role, description, group, mask);
+    slot->body = owner ? keyOf(rigidBody->handleId()) : 0;
+
+    if (role == Role::BodyPart) {
+        const btTransform offset = objectFrame(rigidBody->object()).inverse() * colliderFrame(c);
+        owner->nextParts.push_back({slot, offset, slot->built.shape.get()});
+        return;
+    }
+    if (role == Role::Trigger) triggers.push_back(slot);
+    const btTransform frame = colliderFrame(c);
+    if (!sameFrame(frame, slot->object->getWorldTransform())) {
+        slot->object->setWorldTransform(frame);
+        world.updateSingleAabb(slot->object.get());
+    }
+}
+
+void BulletWorld::State::rebuildCollider(ColliderSlot& slot, Role role, const ShapeDescription& description, int group,
+                                         int mask) {
+    if (slot.object) world.removeCollisionObject(slot.object.get());
+    slot.object.reset();
+    if (slot.built.shape) retired.push_back(std::move(slot.built.shape));
+    if (slot.built.mesh) retiredMeshes.push_back(std::move(slot.built.mesh));
+    slot.built = buildShape(description);
+    slot.role = role;
+    slot.description = description;
+    slot.group = group;
+    slot.mask = mask;
+    if (role == Role::BodyPart) return;
+
+    if (role == Role::Trigger) {
+        slot.object = std::make_unique<btGhostObject>();
+        slot.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    } else {
+        slot.object = std::make_unique<btCollisionObject>();
+        slot.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    slot.object->setCollisionShape(slot.built.shape.get());
+    slot.object->setWorldTransform(colliderFrame(*slot.collider));
+    tag(*slot.object, slot.collider->handleId(), kColliderObject);
+    world.addCollisionObject(slot.object.get(), group, mask);
+}
+
+void BulletWorld::State::syncBody(BodySlot& slot, const LayerMask* matrix) {
+    RigidBody& b = *slot.body;
+    const bool dynamic = b.simulated();
+    const int layer = std::clamp(b.object().layer(), 0, kLayerCount - 1);
+    const int group = static_cast<int>(1u << layer), mask = static_cast<int>(matrix[layer]);
+    if (!slot.rigid || slot.parts != slot.nextParts || slot.dynamic != dynamic || (dynamic && slot.mass != b.mass) ||
+        slot.group != group || slot.mask != mask) {
+        slot.group = group;
+        slot.mask = mask;
+        rebuildBody(slot, dynamic, b.mass);
+    }
+    btRigidBody& rigid = *slot.rigid;
+    const Transform& t = b.transform();
+    if (!dynamic) {
+        rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
+        return;
+    }
+    rigid.setDamping(b.drag, b.angularDrag);
+    rigid.setLinearFactor(factors(b.freezePosition));
+    rigid.setAngularFactor(factors(b.freezeRotation));
+    rigid.setFlags(b.useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(b.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    if (t.position() != slot.position || t.rotation() != slot.rotation) {  // moved by the game
+        rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
+        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+        slot.position = t.position();
+        slot.rotation = t.rotation();
+    }
+    if (b.velocity != slot.velocity || b.angularVelocity != slot.angularVelocity) setVelocities(rigid, b);
+    slot.velocity = b.velocity;
+    slot.angularVelocity = b.angularVelocity;
+}
+
+void BulletWorld::State::rebuildBody(BodySlot& slot, bool dynamic, float mass) {
+    if (slot.rigid) world.removeRigidBody(slot.rigid.get());
+    if (slot.ownShape) retired.push_back(std::move(slot.ownShape));
+    slot.parts = slot.nextParts;
+    slot.dynamic = dynamic;
+    slot.mass = dynamic ? mass : 0;
+
+    btCollisionShape* shape = nullptr;
+    slot.offset = btTransform::getIdentity();
+    if (slot.parts.size() == 1) {
+        shape = slot.parts[0].shape;
+        slot.offset = slot.parts[0].offset;
+    } else if (slot.parts.empty()) {
+        slot.ownShape = std::make_unique<btEmptyShape>();
+        shape = slot.ownShape.get();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const BodySlot::Part& p : slot.parts) compound->addChildShape(p.offset, p.shape);
+        shape = compound.get();
+        slot.ownShape = std::move(compound);
+    }
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) {
+        if (slot.parts.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a ball of half a metre
+        else
+            shape->calculateLocalInertia(slot.mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(slot.mass, nullptr, shape, inertia);
+    slot.rigid = std::make_unique<btRigidBody>(info);
+    RigidBody& b = *slot.body;
+    slot.rigid->setWorldTransform(objectFrame(b.object()) * slot.offset);
+    slot.rigid->setInterpolationWorldTransform(slot.rigid->getWorldTransform());
+    slot.rigid->setActivationState(DISABLE_DEACTIVATION);
+    if (!dynamic)
+        slot.rigid->setCollisionFlags(slot.rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    tag(*slot.rigid, b.handleId(), kBodyObject);
+    world.addRigidBody(slot.rigid.get(), slot.group, slot.mask);
+    // The game's state goes in as it is now.
+    slot.position = b.transform().position();
+    slot.rotation = b.transform().rotation();
+    slot.velocity = b.velocity;
+    slot.angularVelocity = b.angularVelocity;
+    if (dynamic) setVelocities(*slot.rigid, b);
+}
+
+void BulletWorld::State::removeUnseen() {
+    // Bodies first: their shapes may be parts owned by colliders that go too.
+    std::erase_if(bodies, [&](std::unique_ptr<BodySlot>& b) {
+        if (b->seen == pass) return false;
+        if (b->rigid) world.removeRigidBody(b->rigid.get());
+        std::erase_if(bodyIndex, [&](const auto& entry) { return entry.second == b.get(); });
+        return true;
+    });
+    std::erase_if(colliders, [&](std::unique_ptr<ColliderSlot>& c) {
+        if (c->seen == pass) return false;
+        if (c->object) world.removeCollisionObject(c->object.get());
+        std::erase_if(colliderIndex, [&](const auto& entry) { return entry.second == c.get(); });
+        return true;
+    });
+}
+
+// --- stepping ---------------------------------------------------------------------------------------------
+
+void BulletWorld::simulate(int steps, float stepSeconds) {
+    State& s = *state_;
+    for (int i = 0; i < steps; ++i) s.world.stepSimulation(stepSeconds, 0, stepSeconds);
+    if (steps > 0)
+        for (auto& b : s.bodies)
+            if (b->dynamic && b->body) s.writeBack(*b);
+    for (ColliderSlot* t : s.triggers)
+        if (const Collider* c = t->collider.get()) t->object->setWorldTransform(colliderFrame(*c));
+    // The trigger contacts are found where everything is now, moved by the steps or by the game.
+    s.world.updateAabbs();
+    s.world.computeOverlappingPairs();
+}
+
+void BulletWorld::State::writeBack(BodySlot& slot) {
+    RigidBody& b = *slot.body;
+    const btTransform frame = slot.rigid->getWorldTransform() * slot.offset.inverse();
+    Transform& t = b.transform();
+    t.setPosition(fromBt(frame.getOrigin()));
+    t.setRotation(fromBt(frame.getRotation()));
+    b.velocity = fromBt(slot.rigid->getLinearVelocity());
+    b.angularVelocity = fromBt(slot.rigid->getAngularVelocity()) * (1 / kDegToRad);
+    slot.position = t.position();
+    slot.rotation = t.rotation();
+    slot.velocity = b.velocity;
+    slot.angularVelocity = b.angularVelocity;
+}
+
+// --- contacts and queries --------------------------------------------------------------------------------
+
+namespace {
+
+// Collects the overlaps (negative distance) that one object's shape has with others.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    explicit OverlapCallback(const btCollisionObject* self) : self(self) {}
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (point.getDistance() >= 0) return 0;
+        const bool selfFirst = a->getCollisionObject() == self;
+        const btCollisionObject* other = selfFirst ? b->getCollisionObject() : a->getCollisionObject();
+        // The normal points out of b towards a; turned to point out of the other towards self.
+        const btVector3 normal = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        hits.push_back({other, selfFirst ? indexB : indexA, normal, -point.getDistance()});
+        return 0;
+    }
+    struct Overlap {
+        const btCollisionObject* other;
+        int part;
+        btVector3 normal;
+        float depth;
+    };
+    const btCollisionObject* self;
+    std::vector<Overlap> hits;
+};
+
+// A shape placed for one query, outside the world.
+struct ProbeObject {
+    ProbeObject(const Collider& c, const Vec3& offset) : built(buildShape(c.shape())) {
+        object.setCollisionShape(built.shape.get());
+        btTransform frame = colliderFrame(c);
+        frame.setOrigin(frame.getOrigin() + toBt(offset));
+        object.setWorldTransform(frame);
+    }
+    BuiltShape built;
+    btCollisionObject object;
+};
+
+}  // namespace
+
+std::vector<std::pair<Collider*, Collider*>> BulletWorld::triggerOverlaps() const {
+    State& s = *state_;
+    std::vector<std::pair<Collider*, Collider*>> out;
+    for (ColliderSlot* t : s.triggers) {
+        Collider* trigger = t->collider.get();
+        if (!trigger) continue;
+        auto& ghost = static_cast<btGhostObject&>(*t->object);
+        for (int i = 0; i < ghost.getNumOverlappingObjects(); ++i) {
+            btCollisionObject* other = ghost.getOverlappingObject(i);
+            const bool staticOther = other->getUserIndex3() == kColliderObject &&
+                                     other->getInternalType() != btCollisionObject::CO_GHOST_OBJECT;
+            if (t->body == 0 && staticOther) continue;  // no rigid body on either side
+            OverlapCallback found(&ghost);
+            s.world.contactPairTest(&ghost, other, found);
+            std::vector<int> parts;
+            for (const auto& hit : found.hits)
+                if (std::find(parts.begin(), parts.end(), hit.part) == parts.end()) parts.push_back(hit.part);
+            for (int part : parts)
+                if (Collider* c = s.colliderOf(*other, part)) out.emplace_back(trigger, c);
+        }
+    }
+    return out;
+}
+
+std::vector<Collider*> BulletWorld::overlapping(const Collider& collider) const {
+    const int layer = std::clamp(collider.layer(), 0, kLayerCount - 1);
+    std::vector<Collider*> out;
+    for (const Push& p : contacts(collider, {}, static_cast<LayerMask>(1u << layer)))
+        if (p.other != &collider) out.push_back(p.other);
+    return out;
+}
+
+bool BulletWorld::overlaps(const Collider& a, const Collider& b) const {
+    ProbeObject pa(a, {}), pb(b, {});
+    OverlapCallback found(&pa.object);
+    state_->world.contactPairTest(&pa.object, &pb.object, found);
+    return !found.hits.empty();
+}
+
+std::vector<BulletWorld::Push> BulletWorld::contacts(const Collider& moving, const Vec3& offset,
+                                                     LayerMask layers) const {
+    State& s = *state_;
+    ProbeObject probe(moving, offset);
+    OverlapCallback found(&probe.object);
+    found.m_collisionFilterGroup = static_cast<int>(layers);
+    found.m_collisionFilterMask = static_cast<int>(layers);
+    s.world.contactTest(&probe.object, found);
+    std::vector<Push> out;
+    for (const auto& hit : found.hits) {
+        Collider* other = s.colliderOf(*hit.other, hit.part);
+        if (!other) continue;
+        const auto same = std::find_if(out.begin(), out.end(), [&](const Push& p) { return p.other == other; });
+        const Push push{other, fromBt(hit.normal.normalized()), hit.depth};
+        if (same == out.end())
+            out.push_back(push);
+        else if (same->depth < push.depth)
+            *same = push;
+    }
+    return out;
+}
+
+namespace {
+
+bool isTriggerObject(const btBroadphaseProxy* proxy) {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags() &
+           btCollisionObject::CF_NO_CONTACT_RESPONSE;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !isTriggerObject(proxy) && ClosestRayResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    }
+    int part = -1;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !isTriggerObject(proxy) && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+    int part = -1;
+};
+
+template <class Callback>
+void filterBy(Callback& callback, LayerMask layers) {
+    callback.m_collisionFilterGroup = static_cast<int>(kAllLayers);
+    callback.m_collisionFilterMask = static_cast<int>(layers);
+}
+
+}  // namespace
+
+std::optional<BulletWorld::Hit> BulletWorld::raycast(const Vec3& from, const Vec3& to, LayerMask layers) const {
+    RayCallback callback(toBt(from), toBt(to));
+    filterBy(callback, layers);
+    state_->world.rayTest(toBt(from), toBt(to), callback);
+    if (!callback.hasHit()) return std::nullopt;
+    Collider* c = state_->colliderOf(*callback.m_collisionObject, callback.part);
+    if (!c) return std::nullopt;
+    return Hit{c, fromBt(callback.m_hitPointWorld), fromBt(callback.m_hitNormalWorld.normalized()),
+               callback.m_closestHitFraction};
+}
+
+std::optional<BulletWorld::Hit> BulletWorld::sphereCast(const Vec3& from, const Vec3& to, float radius,
+                                                        LayerMask layers) const {
+    btSphereShape ball(std::max(radius, kMinExtent));
+    SweepCallback callback(toBt(from), toBt(to));
+    filterBy(callback, layers);
+    const btTransform start(btQuaternion::getIdentity(), toBt(from)), end(btQuaternion::getIdentity(), toBt(to));
+    state_->world.convexSweepTest(&ball, start, end, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    Collider* c = state_->colliderOf(*callback.m_hitCollisionObject, callback.part);
+    if (!c) return std::nullopt;
+    return Hit{c, fromBt(callback.m_hitPointWorld), fromBt(callback.m_hitNormalWorld.normalized()),
+               callback.m_closestHitFraction};
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The dynamics world under Physics: keeps one Bullet object per static collider and trigger and one
+// per rigid body (its solid colliders as its shape), in step with the engine's components. Each
+// Bullet object carries the handle id of its component, never a pointer. Internal to engine/physics;
+// Bullet's own types stay in the source file.
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/base/math.hpp"
+#include "engine/physics/physics_settings.hpp"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+class BulletWorld {
+public:
+    explicit BulletWorld(const WorldSettings& settings);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // Brings the Bullet objects in line with these colliders and bodies (taking part now, in enable
+    // order) and copies their transforms in. Objects of components no longer listed are removed here.
+    // `matrix[layer]` is the mask of the layers that layer meets.
+    void sync(const std::vector<Collider*>& colliders, const std::vector<RigidBody*>& bodies, const LayerMask* matrix);
+    // Runs `steps` fixed steps, copies the dynamic bodies back to their transforms and velocities and
+    // moves the triggers along.
+    void simulate(int steps, float stepSeconds);
+
+    // Every (trigger, other collider) whose shapes overlap now, triggers in enable order; a pair of
+    // triggers comes twice. Pairs that cannot be a trigger contact (no rigid body on either side) are
+    // left out early.
+    std::vector<std::pair<Collider*, Collider*>> triggerOverlaps() const;
+    // The colliders overlapping `collider`'s shape now, on layers its layer meets (itself left out).
+    std::vector<Collider*> overlapping(const Collider& collider) const;
+    bool overlaps(const Collider& a, const Collider& b) const;
+
+    // A collider the moving shape touches, with the way out of it.
+    struct Push {
+        Collider* other;
+        Vec3 normal;  // unit, out of `other` towards the moving shape
+        float depth;  // metres
+    };
+    // The deepest contact with each collider that `moving`'s shape, moved by `offset`, overlaps.
+    std::vector<Push> contacts(const Collider& moving, const Vec3& offset, LayerMask layers) const;
+
+    struct Hit {
+        Collider* collider;
+        Vec3 point, normal;
+        float fraction;  // of the way from the start to the end
+    };
+    std::optional<Hit> raycast(const Vec3& from, const Vec3& to, LayerMask layers) const;
+    std::optional<Hit> sphereCast(const Vec3& from, const Vec3& to, float radius, LayerMask layers) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/physics/collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/errors.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/runtime/scene_object.hpp"
+#include "engine/runtime/world.hpp"
+
+namespace engine {
+namespace {
+
+Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+}  // namespace
+
+int Collider::layer() const { return object().layer(); }
+
+RigidBody* Collider::attachedRigidBody() const {
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActiveAndEnabled()) return body;
+    return nullptr;
+}
+
+Vec3 Collider::worldCenter() const { return transform().transformPoint(center); }
+Quat Collider::worldRotation() const { return transform().rotation(); }
+
+void Collider::onEnabled() { world().system<Physics>().add(*this); }
+void Collider::onDisabled() { world().system<Physics>().remove(*this); }
+
+ShapeDescription BoxCollider::shape() const {
+    ShapeDescription d;
+    d.kind = ShapeDescription::Kind::Box;
+    d.halfExtents = absolute(size.scaled(transform().lossyScale())) * 0.5f;
+    return d;
+}
+
+ShapeDescription SphereCollider::shape() const {
+    const Vec3 s = absolute(transform().lossyScale());
+    ShapeDescription d;
+    d.kind = ShapeDescription::Kind::Sphere;
+    d.radius = std::abs(radius) * std::max({s.x, s.y, s.z});
+    return d;
+}
+
+ShapeDescription CapsuleCollider::shape() const {
+    const Vec3 s = absolute(transform().lossyScale());
+    ShapeDescription d;
+    d.kind = ShapeDescription::Kind::Capsule;
+    d.radius = std::abs(radius) * std::max(s.x, s.z);
+    d.height = std::max(std::abs(height) * s.y, 2 * d.radius);
+    return d;
+}
+
+ShapeDescription MeshCollider::shape() const {
+    ShapeDescription d;
+    d.kind = ShapeDescription::Kind::Mesh;
+    d.vertices = &vertices;
+    d.triangles = &triangles;
+    d.scale = transform().lossyScale();
+    return d;
+}
+
+void MeshCollider::onEnabled() {
+    if (triangles.size() % 3 != 0)
+        throw SceneDataError("the MeshCollider of " + object().name() + " has " + std::to_string(triangles.size()) +
+                             " triangle indices, not a multiple of 3");
+    const auto bad = std::find_if(triangles.begin(), triangles.end(),
+                                  [&](int i) { return i < 0 || static_cast<std::size_t>(i) >= vertices.size(); });
+    if (bad != triangles.end())
+        throw SceneDataError("the MeshCollider of " + object().name() + " has the triangle index " +
+                             std::to_string(*bad) + " for " + std::to_string(vertices.size()) + " vertices");
+    Collider::onEnabled();
+}
+
+}  // namespace engine
