@@ -148,8 +148,6 @@ void TrafficCar::keepLaneRegistration() {
     if (RoadLane* now = lane.get()) now->addCar(*this);
 }
 
-void TrafficCar::onEnabled() { keepLaneRegistration(); }
-
 void TrafficCar::onUpdate() {
     keepLaneRegistration();
     if (!lane) return;

@@ -84,8 +84,8 @@ private:
 // less than `lookAhead` metres in front inside a corridor `stopWidth` metres wide. It never closes
 // in further than those gaps. On an open lane the car is destroyed when it reaches the end.
 // The car's transform is set from the lane each frame, facing the driving direction.
-// The car joins its lane's order when it is enabled with a lane or at its next frame after `lane`
-// is set; a `distance` set from outside takes its place in the order at the car's next frame.
+// A car joins its lane's order at its first frame on that lane and leaves it when it is disabled or
+// changes lanes; a `distance` set from outside takes its place in the order at the car's next frame.
 class TrafficCar : public Component {
 public:
     Handle<RoadLane> lane;
@@ -106,7 +106,6 @@ public:
     // the gap to the player, less the gap to keep); a large value when nothing is ahead.
     float clearance() const;
 
-    void onEnabled() override;
     void onUpdate() override;
     void onDisabled() override;
 
