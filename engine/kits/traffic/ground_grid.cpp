@@ -28,8 +28,13 @@ bool GroundGrid::anyCloserThan(const Vec3& spot, float radius) const {
     const std::int64_t x = cellOf(spot.x), z = cellOf(spot.z);
     for (std::int64_t dx = -1; dx <= 1; ++dx)
         for (std::int64_t dz = -1; dz <= 1; ++dz)
-            for (std::uint32_t i = firstInBucket_[bucketOf(x + dx, z + dz)]; i != kNone; i = nextInBucket_[i])
-                if (groundDistance(points_[i], spot) < radius) return true;
+            for (std::uint32_t i = firstInBucket_[bucketOf(x + dx, z + dz)]; i != kNone; i = nextInBucket_[i]) {
+                // The distance is at least the larger offset, so a point that far off along x or z is
+                // passed over without working out the distance.
+                const Vec3& p = points_[i];
+                if (std::abs(p.x - spot.x) >= radius || std::abs(p.z - spot.z) >= radius) continue;
+                if (groundDistance(p, spot) < radius) return true;
+            }
     return false;
 }
 

@@ -37,12 +37,15 @@ std::vector<TrafficCar*> RoadLane::cars() const {
 }
 
 std::size_t RoadLane::indexOf(const TrafficCar& car) const {
-    // Binary search for the car's filing distance, then past any car filed at the same distance.
+    // Where the car was last found holds while no car was filed or taken off before it.
+    if (car.laneSlot_ < cars_.size() && cars_[car.laneSlot_].car.id() == car.handleId()) return car.laneSlot_;
+    // Else a binary search for its filing distance, then past any car filed at the same distance.
     auto it = std::lower_bound(cars_.begin(), cars_.end(), car.filedDistance_,
                                [](const Entry& e, float d) { return e.distance < d; });
     while (it != cars_.end() && it->distance == car.filedDistance_ && it->car.id() != car.handleId()) ++it;
-    const bool found = it != cars_.end() && it->car.id() == car.handleId();
-    return found ? static_cast<std::size_t>(it - cars_.begin()) : cars_.size();
+    if (it == cars_.end() || it->car.id() != car.handleId()) return cars_.size();
+    car.laneSlot_ = static_cast<std::size_t>(it - cars_.begin());
+    return car.laneSlot_;
 }
 
 std::size_t RoadLane::slotAfter(float d) const {
@@ -99,28 +102,31 @@ TrafficCar* RoadLane::carAhead(const TrafficCar& car) const {
 
 // ---- TrafficCar
 
-void TrafficCar::placeOnLane() {
-    const RoadLane& l = *lane;
-    const Vec3 at = l.positionAt(distance);
+void TrafficCar::placeOnLane() { place(lane->geometry()); }
+
+float TrafficCar::clearance() const { return lane ? clearanceOn(*lane, lane->geometry()) : kNothingAhead; }
+
+// The frame's steps take the lane and its shape from onUpdate, which brings the shape up to date once.
+void TrafficCar::place(const LaneGeometry& shape) {
+    const Vec3 at = shape.positionAt(distance);
     transform().setPosition(at);
-    transform().lookAt(at + l.directionAt(distance));
+    transform().lookAt(at + shape.directionAt(distance));
 }
 
-float TrafficCar::gapToCarAhead() const {
-    const RoadLane& l = *lane;
+float TrafficCar::gapToCarAhead(const RoadLane& l, const LaneGeometry& shape) const {
     const TrafficCar* other = l.carAhead(*this);
     if (!other) return kNothingAhead;
     float ahead = other->distance - distance;
-    if (ahead < 0) ahead += l.length();  // round the loop
+    if (ahead < 0) ahead += shape.length();  // round the loop
     return ahead - (length + other->length) / 2;
 }
 
-float TrafficCar::gapToPlayer() const {
+float TrafficCar::gapToPlayer(const LaneGeometry& shape) const {
     const TrafficSystem* s = system.get();
     const SceneObject* followed = s ? s->player.get() : nullptr;
     if (!followed) return kNothingAhead;
     const Vec3 here = transform().position();
-    const Vec3 forward = lane->directionAt(distance);
+    const Vec3 forward = shape.directionAt(distance);
     Vec3 offset = followed->transform().position() - here;
     offset.y = 0;
     const float along = dot(offset, forward);
@@ -130,10 +136,9 @@ float TrafficCar::gapToPlayer() const {
     return along - nose;
 }
 
-float TrafficCar::clearance() const {
-    if (!lane) return kNothingAhead;
-    const float car = gapToCarAhead();
-    const float person = gapToPlayer();
+float TrafficCar::clearanceOn(const RoadLane& l, const LaneGeometry& shape) const {
+    const float car = gapToCarAhead(l, shape);
+    const float person = gapToPlayer(shape);
     return std::min(car == kNothingAhead ? kNothingAhead : car - minGap,
                     person == kNothingAhead ? kNothingAhead : person - playerGap);
 }
@@ -150,21 +155,23 @@ void TrafficCar::keepLaneRegistration() {
 
 void TrafficCar::onUpdate() {
     keepLaneRegistration();
-    if (!lane) return;
+    RoadLane* l = lane.get();
+    if (!l) return;
+    const LaneGeometry& shape = l->geometry();
     const float dt = world().time().deltaTime;
-    const float room = std::max(0.0f, clearance());
+    const float room = std::max(0.0f, clearanceOn(*l, shape));
     // Aim for the speed from which the car can still stop within the free road ahead.
-    float target = std::max(0.0f, lane->speedLimit);
+    float target = std::max(0.0f, l->speedLimit);
     if (room != kNothingAhead) target = std::min(target, std::sqrt(2 * braking * room));
     speed = speed < target ? std::min(target, speed + acceleration * dt) : std::max(target, speed - braking * dt);
     distance += std::min(speed * dt, room);
-    if (!lane->loop && distance >= lane->length()) {
+    if (!l->loop && distance >= shape.length()) {
         world().destroy(object());
         return;
     }
-    distance = lane->wrap(distance);
-    lane->carMoved(*this);
-    placeOnLane();
+    distance = shape.wrap(distance);
+    l->carMoved(*this);
+    place(shape);
 }
 
 void TrafficCar::onDisabled() {

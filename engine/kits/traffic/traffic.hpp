@@ -111,11 +111,14 @@ public:
 
 private:
     friend class RoadLane;
-    float gapToCarAhead() const;
-    float gapToPlayer() const;
+    float clearanceOn(const RoadLane& l, const LaneGeometry& shape) const;
+    float gapToCarAhead(const RoadLane& l, const LaneGeometry& shape) const;
+    float gapToPlayer(const LaneGeometry& shape) const;
+    void place(const LaneGeometry& shape);
     void keepLaneRegistration();
     Handle<RoadLane> registeredLane_;
-    float filedDistance_ = 0;  // the distance its lane has it filed under
+    float filedDistance_ = 0;           // the distance its lane has it filed under
+    mutable std::size_t laneSlot_ = 0;  // where its lane last found it in its order
 };
 
 // Generates traffic around `player`. While this component is enabled on an active object, every
@@ -125,8 +128,9 @@ private:
 //      seeded random sequence, among the spots every `spawnSpacing` metres along each lane of
 //      `lanes` that lie between `minSpawnDistance` and `spawnRadius` from the player and at least
 //      `spawnClearance` metres from every car of this system.
-// One car a frame spreads the filling of an empty town over frames: a frame's spawn work is one pass
-// over the spots and one over the cars, whatever the number of cars.
+// One car a frame spreads the filling of an empty town over frames. A frame's spawn work is one pass
+// over the cars, filing them in a ground grid, and one over the spots, each checked only against
+// the cars filed near it.
 // Nothing is generated or removed while there is no player. While its object is inactive nothing is
 // generated at all; cars already on the road drive on (under `holder`, whose object can be switched
 // off to take them out of view).
