@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/reflection.hpp"
@@ -48,6 +51,76 @@ TEST(RoadLaneTest, PositionsFollowDrivingOrderAndLoopsWrap) {
     EXPECT_NEAR(wrapped.z, 5, 1e-4);
 }
 
+// The lane keeps its world shape between calls; every edit of what the shape is made from must show
+// at the next call, as a fresh mapping of the points through the transform would.
+TEST(RoadLaneTest, TheShapeFollowsEditsOfThePointsAndMovesOfTheObjectAndItsParent) {
+    struct Case {
+        const char* edit;
+        std::function<void(RoadLane&, SceneObject& parent)> apply;
+    };
+    const Case cases[] = {
+        {"point moved",
+         [](RoadLane& l, SceneObject&) {
+             l.points[1] = {20, 0, 0};
+         }},
+        {"point added",
+         [](RoadLane& l, SceneObject&) {
+             l.points.push_back({10, 0, 10});
+         }},
+        {"direction flipped", [](RoadLane& l, SceneObject&) { l.direction = -1; }},
+        {"made a loop",
+         [](RoadLane& l, SceneObject&) {
+             l.points.push_back({10, 0, 10}), l.loop = true;
+         }},
+        {"object moved",
+         [](RoadLane& l, SceneObject&) {
+             l.transform().setLocalPosition({0, 0, 5});
+         }},
+        {"object turned",
+         [](RoadLane& l, SceneObject&) {
+             l.transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"object scaled",
+         [](RoadLane& l, SceneObject&) {
+             l.transform().setLocalScale({2, 1, 2});
+         }},
+        {"parent moved",
+         [](RoadLane&, SceneObject& p) {
+             p.transform().setPosition({3, 0, -4});
+         }},
+        {"parent turned",
+         [](RoadLane&, SceneObject& p) {
+             p.transform().setLocalEulerAngles({0, 45, 0});
+         }},
+        {"parent scaled",
+         [](RoadLane&, SceneObject& p) {
+             p.transform().setLocalScale({3, 3, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        World world;
+        SceneObject& roads = world.createObject("Roads");
+        auto& lane = world.createObject("lane", &roads).addComponent<RoadLane>();
+        lane.points = {{0, 0, 0}, {10, 0, 0}};
+        const std::vector<Vec3> before = lane.drivingPoints();
+        EXPECT_FLOAT_EQ(lane.length(), 10);
+        c.apply(lane, roads);
+
+        std::vector<Vec3> expected;
+        for (const Vec3& p : lane.points) expected.push_back(lane.transform().transformPoint(p));
+        if (lane.direction < 0) std::reverse(expected.begin(), expected.end());
+        float expectedLength = 0;
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i) expectedLength += distance(expected[i], expected[i + 1]);
+        if (lane.loop) expectedLength += distance(expected.back(), expected.front());
+
+        EXPECT_NE(lane.drivingPoints(), before);
+        EXPECT_EQ(lane.drivingPoints(), expected);
+        EXPECT_NEAR(lane.length(), expectedLength, 1e-4);
+        EXPECT_EQ(lane.positionAt(0), expected.front());
+    }
+}
+
 // ---- cars
 
 class TrafficCarTest : public ::testing::Test {
@@ -61,6 +134,68 @@ protected:
     }
     World world;
 };
+
+std::vector<float> distancesOf(const std::vector<TrafficCar*>& cars) {
+    std::vector<float> out;
+    for (const TrafficCar* c : cars) out.push_back(c->distance);
+    return out;
+}
+
+TEST_F(TrafficCarTest, ALaneKeepsItsCarsInOrderAsTheyComeGoAndAreMoved) {
+    RoadLane& lane = makeLane(world, {{0, 0, 0}, {1000, 0, 0}}, 10);
+    RoadLane& other = makeLane(world, {{0, 0, 50}, {1000, 0, 50}}, 10);
+    std::vector<TrafficCar*> cars;
+    for (const float d : {300.0f, 100.0f, 500.0f, 200.0f, 400.0f}) {
+        cars.push_back(&carAt(lane, d));
+        cars.back()->acceleration = 0;  // they stay where they are put
+    }
+    world.step();
+    EXPECT_EQ(distancesOf(lane.cars()), (std::vector<float>{100, 200, 300, 400, 500}));
+    EXPECT_EQ(lane.carAhead(*cars[1]), cars[3]);  // 100 -> 200
+    EXPECT_EQ(lane.carAhead(*cars[2]), nullptr);  // the front car of an open lane
+
+    cars[1]->distance = 450;  // put ahead from outside
+    world.step();
+    EXPECT_EQ(distancesOf(lane.cars()), (std::vector<float>{200, 300, 400, 450, 500}));
+    EXPECT_EQ(lane.carAhead(*cars[4]), cars[1]);  // 400 -> 450
+
+    cars[0]->lane = &other;  // changes lanes
+    world.destroy(cars[2]->object());
+    world.step();
+    EXPECT_EQ(distancesOf(lane.cars()), (std::vector<float>{200, 400, 450}));
+    EXPECT_EQ(other.cars(), std::vector<TrafficCar*>{cars[0]});
+    EXPECT_EQ(lane.carAhead(*cars[1]), nullptr);
+
+    cars[4]->setEnabled(false);  // a switched-off car is off the road
+    EXPECT_EQ(distancesOf(lane.cars()), (std::vector<float>{200, 450}));
+    EXPECT_EQ(lane.carAhead(*cars[3]), cars[1]);
+}
+
+TEST_F(TrafficCarTest, OnALoopTheCarAheadIsFoundAcrossTheStartAndStaysSoAsCarsWrap) {
+    RoadLane& ring = makeLane(world, {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}, {0, 0, 20}}, 10, true);  // 80 m
+    TrafficCar& back = carAt(ring, 60);
+    TrafficCar& front = carAt(ring, 75);
+    TrafficCar& level = carAt(ring, 75);  // side by side with `front`: neither is ahead of the other
+    for (TrafficCar* parked : {&back, &front, &level}) parked->acceleration = 0;
+    world.step();
+    EXPECT_EQ(ring.carAhead(front), &back);  // round the start
+    EXPECT_EQ(ring.carAhead(level), &back);
+    const TrafficCar* aheadOfBack = ring.carAhead(back);
+    EXPECT_TRUE(aheadOfBack == &front || aheadOfBack == &level);
+
+    world.destroy(level.object());
+    for (TrafficCar* driving : {&back, &front}) driving->speed = 10;
+    for (int second = 0; second < 4; ++second) {  // each car passes the start
+        world.advanceSeconds(1);
+        SCOPED_TRACE(second);
+        EXPECT_EQ(ring.carAhead(front), &back);
+        EXPECT_EQ(ring.carAhead(back), &front);
+        const std::vector<float> order = distancesOf(ring.cars());
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        EXPECT_NEAR(ring.wrap(front.distance - back.distance), 15, 0.01);  // free road: neither brakes
+    }
+    EXPECT_LT(back.distance, 60);  // it wrapped
+}
 
 TEST_F(TrafficCarTest, AcceleratesToLaneSpeedAndFacesTheLane) {
     RoadLane& lane = makeLane(world, {{0, 0, 0}, {0, 0, 1000}}, 12);
@@ -247,6 +382,32 @@ TEST_F(TrafficSystemTest, ACarSpawnedCloseBehindAnotherStartsSlowEnoughToStop) {
     EXPECT_FLOAT_EQ(spawned.transform().position().x, -10);
     // 9 m between centres less a car length leaves 2 m before the gap to keep: sqrt(2 * 8 * 2).
     EXPECT_NEAR(spawned.speed, std::sqrt(32.0f), 0.3f);
+}
+
+// The spawn test's grid must answer exactly as comparing the spot with every car would: near cell
+// edges, across the origin (negative cells) and for spots far from every car.
+TEST(GroundGridTest, AnswersAsAComparisonWithEveryPointDoes) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coordinate(-300, 300), jitter(-10, 10);
+    for (const float clearance : {0.5f, 8.0f, 40.0f}) {
+        SCOPED_TRACE(clearance);
+        std::vector<Vec3> cars;
+        for (int i = 0; i < 400; ++i) cars.push_back({coordinate(random), coordinate(random), coordinate(random)});
+        GroundGrid grid;
+        grid.build(cars, clearance);
+        int near = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const Vec3& car = cars[static_cast<std::size_t>(i) % cars.size()];
+            const Vec3 spot = i % 2 ? Vec3{car.x + jitter(random), 0, car.z + jitter(random)}
+                                    : Vec3{coordinate(random), 0, coordinate(random)};
+            const bool expected = std::any_of(cars.begin(), cars.end(),
+                                              [&](const Vec3& c) { return groundDistance(c, spot) < clearance; });
+            ASSERT_EQ(grid.anyCloserThan(spot, clearance), expected) << spot.x << ", " << spot.z;
+            near += expected;
+        }
+        EXPECT_GT(near, 0);
+        EXPECT_LT(near, 4000);
+    }
 }
 
 std::vector<Vec3> spawnedWith(int seed) {

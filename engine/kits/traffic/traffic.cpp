@@ -14,121 +14,119 @@ namespace {
 
 constexpr float kNothingAhead = std::numeric_limits<float>::max();
 
-float groundDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-Vec3 flat(const Vec3& v) { return Vec3{v.x, 0, v.z}.normalized(); }
-
-// The segment of a polyline that holds the point `distance` along it, and how far into it.
-struct Place {
-    Vec3 from, to;
-    float t = 0;
-};
-
-Place locate(const std::vector<Vec3>& pts, bool loop, float along) {
-    const std::size_t segments = loop ? pts.size() : pts.size() - 1;
-    Place last{pts.front(), pts.front(), 0};
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Vec3& a = pts[i];
-        const Vec3& b = pts[(i + 1) % pts.size()];
-        const float len = distance(a, b);
-        last = {a, b, 1};
-        if (along <= len) return {a, b, len > 0 ? along / len : 0};
-        along -= len;
-    }
-    return last;
-}
-
 }  // namespace
 
 // ---- RoadLane
 
-std::vector<Vec3> RoadLane::drivingPoints() const {
-    std::vector<Vec3> out;
-    out.reserve(points.size());
-    for (const Vec3& p : points) out.push_back(transform().transformPoint(p));
-    if (direction < 0) std::reverse(out.begin(), out.end());
-    return out;
+const LaneGeometry& RoadLane::geometry() const {
+    geometry_.update(transform(), points, direction, loop);
+    return geometry_;
 }
 
-float RoadLane::length() const {
-    const std::vector<Vec3> pts = drivingPoints();
-    if (pts.size() < 2) return 0;
-    float total = 0;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) total += distance(pts[i], pts[i + 1]);
-    if (loop) total += distance(pts.back(), pts.front());
-    return total;
-}
-
-float RoadLane::wrap(float d) const {
-    const float len = length();
-    if (!loop || len <= 0) return d;
-    d = std::fmod(d, len);
-    return d < 0 ? d + len : d;
-}
-
-Vec3 RoadLane::positionAt(float d) const {
-    const std::vector<Vec3> pts = drivingPoints();
-    if (pts.empty()) return transform().position();
-    if (pts.size() == 1) return pts.front();
-    const Place at = locate(pts, loop, std::clamp(wrap(d), 0.0f, length()));
-    return lerp(at.from, at.to, at.t);
-}
-
-Vec3 RoadLane::directionAt(float d) const {
-    const std::vector<Vec3> pts = drivingPoints();
-    if (pts.size() >= 2) {
-        const Place at = locate(pts, loop, std::clamp(wrap(d), 0.0f, length()));
-        const Vec3 dir = flat(at.to - at.from);
-        if (dir.length() > 0) return dir;
-    }
-    return flat(transform().forward());
-}
+std::vector<Vec3> RoadLane::drivingPoints() const { return geometry().points(); }
+float RoadLane::length() const { return geometry().length(); }
+float RoadLane::wrap(float d) const { return geometry().wrap(d); }
+Vec3 RoadLane::positionAt(float d) const { return geometry().positionAt(d); }
+Vec3 RoadLane::directionAt(float d) const { return geometry().directionAt(d); }
 
 std::vector<TrafficCar*> RoadLane::cars() const {
     std::vector<TrafficCar*> out;
-    for (const auto& c : cars_)
-        if (TrafficCar* car = c.get()) out.push_back(car);
+    for (const Entry& e : cars_)
+        if (TrafficCar* car = e.car.get()) out.push_back(car);
     return out;
 }
 
+std::size_t RoadLane::indexOf(const TrafficCar& car) const {
+    // Where the car was last found holds while no car was filed or taken off before it.
+    if (car.laneSlot_ < cars_.size() && cars_[car.laneSlot_].car.id() == car.handleId()) return car.laneSlot_;
+    // Else a binary search for its filing distance, then past any car filed at the same distance.
+    auto it = std::lower_bound(cars_.begin(), cars_.end(), car.filedDistance_,
+                               [](const Entry& e, float d) { return e.distance < d; });
+    while (it != cars_.end() && it->distance == car.filedDistance_ && it->car.id() != car.handleId()) ++it;
+    if (it == cars_.end() || it->car.id() != car.handleId()) return cars_.size();
+    car.laneSlot_ = static_cast<std::size_t>(it - cars_.begin());
+    return car.laneSlot_;
+}
+
+std::size_t RoadLane::slotAfter(float d) const {
+    const auto at =
+        std::upper_bound(cars_.begin(), cars_.end(), d, [](float value, const Entry& e) { return value < e.distance; });
+    return static_cast<std::size_t>(at - cars_.begin());
+}
+
 void RoadLane::addCar(TrafficCar& car) {
-    std::erase_if(cars_, [](const Handle<TrafficCar>& c) { return !c; });
-    cars_.emplace_back(&car);
+    car.filedDistance_ = car.distance;
+    cars_.insert(cars_.begin() + static_cast<std::ptrdiff_t>(slotAfter(car.distance)), Entry{car.distance, &car});
 }
 
 void RoadLane::removeCar(const TrafficCar& car) {
-    std::erase_if(cars_, [&](const Handle<TrafficCar>& c) { return !c || c.get() == &car; });
+    const std::size_t i = indexOf(car);
+    if (i < cars_.size()) cars_.erase(cars_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void RoadLane::carMoved(TrafficCar& car) {
+    const std::size_t i = indexOf(car);
+    if (i == cars_.size()) return;
+    // Cars keep their gaps, so a move almost always stays between the same neighbours; a wrap round
+    // a loop or a distance set from outside files the car again.
+    const bool afterPrevious = i == 0 || cars_[i - 1].distance <= car.distance;
+    const bool beforeNext = i + 1 == cars_.size() || car.distance <= cars_[i + 1].distance;
+    if (afterPrevious && beforeNext) {
+        cars_[i].distance = car.filedDistance_ = car.distance;
+        return;
+    }
+    cars_.erase(cars_.begin() + static_cast<std::ptrdiff_t>(i));
+    addCar(car);
+}
+
+TrafficCar* RoadLane::carAhead(const TrafficCar& car) const {
+    const std::size_t count = cars_.size();
+    // The scan starts just after the car in the order, or, for a car not on this lane yet (one being
+    // placed), where it would be filed.
+    const std::size_t self = indexOf(car);
+    const std::size_t first = self < count ? self + 1 : slotAfter(car.distance);
+    const float len = loop ? length() : 0;
+    // The next cars in order, round to the start on a loop; only cars level with this one (or not
+    // yet refiled after a distance set from outside) are passed over.
+    for (std::size_t step = 0; step < count; ++step) {
+        if (!loop && first + step >= count) break;
+        const std::size_t j = (first + step) % count;
+        TrafficCar* other = j == self ? nullptr : cars_[j].car.get();
+        if (!other) continue;
+        float ahead = other->distance - car.distance;
+        if (loop && ahead < 0) ahead += len;
+        if (ahead > 0) return other;
+    }
+    return nullptr;
 }
 
 // ---- TrafficCar
 
-void TrafficCar::placeOnLane() {
-    const RoadLane& l = *lane;
-    const Vec3 at = l.positionAt(distance);
+void TrafficCar::placeOnLane() { place(lane->geometry()); }
+
+float TrafficCar::clearance() const { return lane ? clearanceOn(*lane, lane->geometry()) : kNothingAhead; }
+
+// The frame's steps take the lane and its shape from onUpdate, which brings the shape up to date once.
+void TrafficCar::place(const LaneGeometry& shape) {
+    const Vec3 at = shape.positionAt(distance);
     transform().setPosition(at);
-    transform().lookAt(at + l.directionAt(distance));
+    transform().lookAt(at + shape.directionAt(distance));
 }
 
-float TrafficCar::gapToCarAhead() const {
-    const RoadLane& l = *lane;
-    const float len = l.length();
-    float best = kNothingAhead;
-    for (const TrafficCar* other : l.cars()) {
-        if (other == this || !other->isActiveAndEnabled()) continue;
-        float ahead = other->distance - distance;
-        if (l.loop && ahead <= 0) ahead += len;
-        if (ahead <= 0) continue;
-        best = std::min(best, ahead - (length + other->length) / 2);
-    }
-    return best;
+float TrafficCar::gapToCarAhead(const RoadLane& l, const LaneGeometry& shape) const {
+    const TrafficCar* other = l.carAhead(*this);
+    if (!other) return kNothingAhead;
+    float ahead = other->distance - distance;
+    if (ahead < 0) ahead += shape.length();  // round the loop
+    return ahead - (length + other->length) / 2;
 }
 
-float TrafficCar::gapToPlayer() const {
+float TrafficCar::gapToPlayer(const LaneGeometry& shape) const {
     const TrafficSystem* s = system.get();
     const SceneObject* followed = s ? s->player.get() : nullptr;
     if (!followed) return kNothingAhead;
     const Vec3 here = transform().position();
-    const Vec3 forward = lane->directionAt(distance);
+    const Vec3 forward = shape.directionAt(distance);
     Vec3 offset = followed->transform().position() - here;
     offset.y = 0;
     const float along = dot(offset, forward);
@@ -138,16 +136,18 @@ float TrafficCar::gapToPlayer() const {
     return along - nose;
 }
 
-float TrafficCar::clearance() const {
-    if (!lane) return kNothingAhead;
-    const float car = gapToCarAhead();
-    const float person = gapToPlayer();
+float TrafficCar::clearanceOn(const RoadLane& l, const LaneGeometry& shape) const {
+    const float car = gapToCarAhead(l, shape);
+    const float person = gapToPlayer(shape);
     return std::min(car == kNothingAhead ? kNothingAhead : car - minGap,
                     person == kNothingAhead ? kNothingAhead : person - playerGap);
 }
 
 void TrafficCar::keepLaneRegistration() {
-    if (lane == registeredLane_ && lane) return;
+    if (lane == registeredLane_ && lane) {
+        if (distance != filedDistance_) lane->carMoved(*this);
+        return;
+    }
     if (RoadLane* old = registeredLane_.get()) old->removeCar(*this);
     registeredLane_ = lane;
     if (RoadLane* now = lane.get()) now->addCar(*this);
@@ -155,20 +155,23 @@ void TrafficCar::keepLaneRegistration() {
 
 void TrafficCar::onUpdate() {
     keepLaneRegistration();
-    if (!lane) return;
+    RoadLane* l = lane.get();
+    if (!l) return;
+    const LaneGeometry& shape = l->geometry();
     const float dt = world().time().deltaTime;
-    const float room = std::max(0.0f, clearance());
+    const float room = std::max(0.0f, clearanceOn(*l, shape));
     // Aim for the speed from which the car can still stop within the free road ahead.
-    float target = std::max(0.0f, lane->speedLimit);
+    float target = std::max(0.0f, l->speedLimit);
     if (room != kNothingAhead) target = std::min(target, std::sqrt(2 * braking * room));
     speed = speed < target ? std::min(target, speed + acceleration * dt) : std::max(target, speed - braking * dt);
     distance += std::min(speed * dt, room);
-    if (!lane->loop && distance >= lane->length()) {
+    if (!l->loop && distance >= shape.length()) {
         world().destroy(object());
         return;
     }
-    distance = lane->wrap(distance);
-    placeOnLane();
+    distance = shape.wrap(distance);
+    l->carMoved(*this);
+    place(shape);
 }
 
 void TrafficCar::onDisabled() {
@@ -183,6 +186,10 @@ std::vector<TrafficCar*> TrafficSystem::cars() const {
     for (const auto& c : cars_)
         if (TrafficCar* car = c.get()) out.push_back(car);
     return out;
+}
+
+int TrafficSystem::carCount() const {
+    return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const auto& c) { return bool(c); }));
 }
 
 void TrafficSystem::onFirstFrame() { random_.seed(static_cast<std::uint32_t>(seed)); }
@@ -206,21 +213,21 @@ void TrafficSystem::despawnFar(const Vec3& centre) {
     });
 }
 
-std::vector<TrafficSystem::Spot> TrafficSystem::freeSpots(const Vec3& centre) const {
+std::vector<TrafficSystem::Spot> TrafficSystem::freeSpots(const Vec3& centre) {
+    carPositions_.clear();
+    for (const auto& c : cars_) carPositions_.push_back(c->transform().position());
+    carGrid_.build(carPositions_, spawnClearance);
     std::vector<Spot> out;
     const float step = std::max(spawnSpacing, 0.5f);
     for (const auto& handle : lanes) {
         RoadLane* lane = handle.get();
         if (!lane) continue;
-        const float len = lane->length();
-        for (float d = 0; d <= len; d += step) {
-            const Vec3 at = lane->positionAt(d);
+        const LaneGeometry& shape = lane->geometry();
+        for (float d = 0; d <= shape.length(); d += step) {
+            const Vec3 at = shape.positionAt(d);
             const float fromPlayer = groundDistance(at, centre);
             if (fromPlayer < minSpawnDistance || fromPlayer > spawnRadius) continue;
-            const bool taken = std::any_of(cars_.begin(), cars_.end(), [&](const Handle<TrafficCar>& c) {
-                return groundDistance(c->transform().position(), at) < spawnClearance;
-            });
-            if (!taken) out.push_back({lane, d});
+            if (!carGrid_.anyCloserThan(at, spawnClearance)) out.push_back({lane, d});
         }
     }
     return out;

@@ -9,11 +9,17 @@
 // Distances are metres, speeds metres per second. Positions along a lane follow its points (slopes
 // included); distances to the player and between spawn spots and cars are measured on the ground
 // plane (x, z), heights ignored. Cars move on game time, so traffic freezes while the time scale is 0.
+//
+// Cost. A lane keeps its world shape (lane_geometry.hpp) and its cars in order along it, so a car's
+// frame costs the same with 50 or 800 cars on the road; the spawn test files the system's cars in a
+// ground grid (ground_grid.hpp) once per frame instead of comparing every spot with every car.
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "engine/base/math.hpp"
+#include "engine/kits/traffic/ground_grid.hpp"
+#include "engine/kits/traffic/lane_geometry.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 
@@ -24,7 +30,8 @@ class TrafficSystem;
 
 // One lane of a road. `points` lie in the lane object's local space, so moving the object moves the
 // lane. Positions along the lane are distances in metres from its start in driving order: the first
-// point when `direction` is 1, the last point when it is -1.
+// point when `direction` is 1, the last point when it is -1. The world shape is worked out again
+// only when the points, direction, loop flag or the object's world pose change (lane_geometry.hpp).
 class RoadLane : public Component {
 public:
     std::vector<Vec3> points;
@@ -45,14 +52,30 @@ public:
     // Where `distance` lands on the lane: wrapped into [0, length) for a loop, unchanged otherwise.
     float wrap(float distance) const;
 
-    // The cars driving this lane now (kept by the cars themselves).
+    // The world shape, brought up to date.
+    const LaneGeometry& geometry() const;
+
+    // The cars driving this lane now, in order along it from its start (kept by the cars themselves).
     std::vector<TrafficCar*> cars() const;
+    // The nearest car in front of `car` on this lane (round the loop on a loop), or none; a car level
+    // with it is not in front. Looks at the neighbours in the lane's order, not at every car, and
+    // works for a car not yet on the lane (one being placed) too.
+    TrafficCar* carAhead(const TrafficCar& car) const;
 
 private:
     friend class TrafficCar;
+    // Each car is filed under its distance when it was last placed; the list is sorted by it.
+    struct Entry {
+        float distance;
+        Handle<TrafficCar> car;
+    };
     void addCar(TrafficCar& car);
     void removeCar(const TrafficCar& car);
-    std::vector<Handle<TrafficCar>> cars_;
+    void carMoved(TrafficCar& car);                    // files the car under its current distance
+    std::size_t indexOf(const TrafficCar& car) const;  // the list's size when the car is not on it
+    std::size_t slotAfter(float distance) const;       // the first entry filed further along
+    std::vector<Entry> cars_;
+    mutable LaneGeometry geometry_;
 };
 
 // A car that drives its lane. Every frame it aims for the lane's speed limit, and slows so that it
@@ -61,6 +84,8 @@ private:
 // less than `lookAhead` metres in front inside a corridor `stopWidth` metres wide. It never closes
 // in further than those gaps. On an open lane the car is destroyed when it reaches the end.
 // The car's transform is set from the lane each frame, facing the driving direction.
+// A car joins its lane's order at its first frame on that lane and leaves it when it is disabled or
+// changes lanes; a `distance` set from outside takes its place in the order at the car's next frame.
 class TrafficCar : public Component {
 public:
     Handle<RoadLane> lane;
@@ -85,10 +110,15 @@ public:
     void onDisabled() override;
 
 private:
-    float gapToCarAhead() const;
-    float gapToPlayer() const;
+    friend class RoadLane;
+    float clearanceOn(const RoadLane& l, const LaneGeometry& shape) const;
+    float gapToCarAhead(const RoadLane& l, const LaneGeometry& shape) const;
+    float gapToPlayer(const LaneGeometry& shape) const;
+    void place(const LaneGeometry& shape);
     void keepLaneRegistration();
     Handle<RoadLane> registeredLane_;
+    float filedDistance_ = 0;           // the distance its lane has it filed under
+    mutable std::size_t laneSlot_ = 0;  // where its lane last found it in its order
 };
 
 // Generates traffic around `player`. While this component is enabled on an active object, every
@@ -98,6 +128,9 @@ private:
 //      seeded random sequence, among the spots every `spawnSpacing` metres along each lane of
 //      `lanes` that lie between `minSpawnDistance` and `spawnRadius` from the player and at least
 //      `spawnClearance` metres from every car of this system.
+// One car a frame spreads the filling of an empty town over frames. A frame's spawn work is one pass
+// over the cars, filing them in a ground grid, and one over the spots, each checked only against
+// the cars filed near it.
 // Nothing is generated or removed while there is no player. While its object is inactive nothing is
 // generated at all; cars already on the road drive on (under `holder`, whose object can be switched
 // off to take them out of view).
@@ -127,7 +160,7 @@ public:
     void setPlayer(ObjectRef followed) { player = followed; }
     // The cars this system generated that are still on the road, oldest first.
     std::vector<TrafficCar*> cars() const;
-    int carCount() const { return static_cast<int>(cars().size()); }
+    int carCount() const;
 
     void onFirstFrame() override;
     void onUpdate() override;
@@ -138,13 +171,15 @@ private:
         float distance;
     };
     void despawnFar(const Vec3& centre);
-    std::vector<Spot> freeSpots(const Vec3& centre) const;
+    std::vector<Spot> freeSpots(const Vec3& centre);
     void spawn(const Spot& spot);
     SceneObject* pickTemplate();
     std::uint32_t next(std::uint32_t bound);  // uniform in [0, bound)
 
     std::vector<Handle<TrafficCar>> cars_;
     std::mt19937 random_;
+    std::vector<Vec3> carPositions_;  // kept between frames to spare the allocation
+    GroundGrid carGrid_;
 };
 
 // Registers RoadLane, TrafficCar and TrafficSystem with their fields and operations.
