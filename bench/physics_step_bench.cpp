@@ -169,9 +169,7 @@ BENCHMARK(BM_RawBulletStep)->Arg(50)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::registerPhysicsTypes();
-    bench::RecordingReporter reporter;
-    bench::runAll(argc, argv, reporter);
-    try {
+    return bench::runAndSummarise(argc, argv, "physics step", [](const bench::RecordingReporter& reporter) {
         const double engine50 = reporter.result("BM_EngineStep/50").secondsPerIteration;
         const double engine800 = reporter.result("BM_EngineStep/800").secondsPerIteration;
         const double raw50 = reporter.result("BM_RawBulletStep/50").secondsPerIteration;
@@ -182,9 +180,5 @@ int main(int argc, char** argv) {
                     engine800 * 1e6, engine800 * 60 * 100, raw800 * 1e6);
         std::printf("cost per agent at 800 / at 50: %.2f (goal <= 1.3)\n", (engine800 / 800) / (engine50 / 50));
         std::printf("engine step / bare Bullet step at 800 agents: %.2f (goal <= 1.3)\n", engine800 / raw800);
-    } catch (const std::exception& e) {
-        std::printf("physics step: not measured (%s)\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -151,26 +151,21 @@ BENCHMARK(BM_FillTown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RecordingReporter reporter;
-    bench::runAll(argc, argv, reporter);
-    try {
-        auto perCar = [&](int cars, int lanes) {
-            const auto name = "BM_SharedLanes/" + std::to_string(cars) + "/" + std::to_string(lanes);
-            return reporter.result(name).secondsPerIteration / cars * 1e6;
-        };
-        const double oneLane = perCar(800, 1) / perCar(50, 1);
-        const double fiveLanes = perCar(800, 5) / perCar(50, 5);
-        std::printf("per car, one lane: %.2f us at 50, %.2f us at 800 (x%.2f)\n", perCar(50, 1), perCar(800, 1),
-                    oneLane);
-        std::printf("per car, five lanes: %.2f us at 50, %.2f us at 800 (x%.2f)\n", perCar(50, 5), perCar(800, 5),
-                    fiveLanes);
-        const double worst = reporter.result("BM_FillTown/iterations:1/manual_time").secondsPerIteration;
-        std::printf("worst frame filling the town to %d cars: %.3f ms (%.1f%% of a 60 Hz frame)\n", kTownCars,
-                    worst * 1e3, worst * 60 * 100);
-        std::printf("cost per car at 800 / at 50: %.2f (goal <= 1.3)\n", std::max(oneLane, fiveLanes));
-    } catch (const std::exception& e) {
-        std::printf("cost per car at 800 / at 50: not measured (%s)\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runAndSummarise(
+        argc, argv, "cost per car at 800 / at 50", [](const bench::RecordingReporter& reporter) {
+            auto perCar = [&](int cars, int lanes) {
+                const auto name = "BM_SharedLanes/" + std::to_string(cars) + "/" + std::to_string(lanes);
+                return reporter.result(name).secondsPerIteration / cars * 1e6;
+            };
+            const double oneLane = perCar(800, 1) / perCar(50, 1);
+            const double fiveLanes = perCar(800, 5) / perCar(50, 5);
+            std::printf("per car, one lane: %.2f us at 50, %.2f us at 800 (x%.2f)\n", perCar(50, 1), perCar(800, 1),
+                        oneLane);
+            std::printf("per car, five lanes: %.2f us at 50, %.2f us at 800 (x%.2f)\n", perCar(50, 5), perCar(800, 5),
+                        fiveLanes);
+            const double worst = reporter.result("BM_FillTown/iterations:1/manual_time").secondsPerIteration;
+            std::printf("worst frame filling the town to %d cars: %.3f ms (%.1f%% of a 60 Hz frame)\n", kTownCars,
+                        worst * 1e3, worst * 60 * 100);
+            std::printf("cost per car at 800 / at 50: %.2f (goal <= 1.3)\n", std::max(oneLane, fiveLanes));
+        });
 }
