@@ -83,7 +83,6 @@ void SoundOutput::update(const engine::World& world) {
             cutStoppedOneShots(*audio, key);
             placeVoices(*audio, voice, key, listener);
             if (!audio->played().empty()) voice.seen = audio->played().back().number;
-            voice.fresh = false;
         }
     releaseIdleVoices();
 }
@@ -94,21 +93,25 @@ void SoundOutput::mirrorClip(Voice& voice, const engine::AudioSource& audio, ALu
     if (static_cast<ALuint>(bound) != buffer) {
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+        voice.started = false;
     }
     alSourcef(voice.source, AL_GAIN, audio.volume());
     alSourcef(voice.source, AL_PITCH, audio.pitch());
     alSourcei(voice.source, AL_LOOPING, audio.loop ? AL_TRUE : AL_FALSE);
     if (!buffer) return;
 
-    const bool startedSinceLastLook = std::any_of(audio.played().begin(), audio.played().end(), [&](const auto& entry) {
-        return !entry.oneShot && entry.number > voice.seen;
-    });
+    // play() since the last look starts the clip again, also when it was paused straight after.
+    if (std::any_of(audio.played().begin(), audio.played().end(),
+                    [&](const auto& entry) { return !entry.oneShot && entry.number > voice.seen; }))
+        voice.started = false;
     const ALint state = stateOf(voice.source);
     if (audio.isPlaying()) {
-        if (voice.fresh || startedSinceLastLook)
+        if (!voice.started) {
             playFrom(voice.source, audio.time());
-        else if (state == AL_PAUSED)
+            voice.started = true;
+        } else if (state == AL_PAUSED) {
             alSourcePlay(voice.source);
+        }
     } else if (audio.isPaused()) {
         if (state == AL_PLAYING) alSourcePause(voice.source);
     } else if (state == AL_PLAYING || state == AL_PAUSED) {

@@ -14,8 +14,9 @@
 //     with the source's volume as gain, its pitch, its loop flag and its place as heard from the
 //     listener (sound_listener.hpp); the listener's gain is the master volume;
 //   - the clip follows the source's state: a clip started since the last look (the record of played
-//     sounds tells by its numbers), or playing on a source seen for the first time, plays from the
-//     source's time; pause, unPause and stop pause, resume and stop it;
+//     sounds tells by its numbers), or playing where it has not been started yet (a source seen for
+//     the first time, a new clip, a source first seen paused), plays from the source's time; pause,
+//     unPause and stop pause, resume and stop it;
 //   - one-shots recorded since the last look that are still sounding start on pooled OpenAL sources
 //     at their recorded volume and pitch, as far into the clip as real time has run since they
 //     started; they follow their source's place and stop when stop() cuts them off;
@@ -67,7 +68,7 @@ private:
     struct Voice {
         ALuint source = 0;
         std::uint64_t seen = 0;  // the number of the last record entry looked at
-        bool fresh = true;       // not looked at yet
+        bool started = false;    // the clip it holds has been started
         bool live = false;       // found in this update
     };
     struct OneShotVoice {

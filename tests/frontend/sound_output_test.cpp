@@ -131,15 +131,35 @@ TEST_F(SoundOutputTest, OneShotsSoundTogetherAndStopWithTheirSource) {
 }
 
 TEST_F(SoundOutputTest, PausedClipsAreSilentAndResumeWhereTheyWere) {
+    // The music heard straight through, for reference, then again with two pauses: the first before
+    // the output ever saw the source.
     AudioSource& music = makeSource("music", clipOf("Music", 30));
     music.play();
-    const float playing = rms(hear(20).samples);
-    music.pause();
+    const frontend::testing::Heard straight = hear(60);
+    music.stop();
     hear(1);
+
+    music.play();
+    music.pause();
     EXPECT_EQ(rms(hear(10).samples), 0);
     music.unPause();
-    hear(1);
-    EXPECT_GT(rms(hear(20).samples), playing / 4);
+    const frontend::testing::Heard first = hear(30);
+    music.pause();
+    EXPECT_EQ(rms(hear(10).samples), 0);
+    music.unPause();
+    const frontend::testing::Heard second = hear(30);
+    // Each resumed stretch goes on where the music was, as heard straight through (a few steps in,
+    // past the fade of resuming).
+    for (const auto& [heard, from] : {std::pair{&first, 0}, std::pair{&second, 30}})
+        for (int step = 3; step < 30; ++step) {
+            const std::size_t at = static_cast<std::size_t>(step) * kFramesPerStep;
+            const std::size_t was = static_cast<std::size_t>(from + step) * kFramesPerStep;
+            const std::vector<float> got = heard->mono(at, at + kFramesPerStep);
+            const std::vector<float> expected = straight.mono(was, was + kFramesPerStep);
+            std::vector<float> difference(got.size());
+            for (std::size_t i = 0; i < got.size(); ++i) difference[i] = got[i] - expected[i];
+            EXPECT_LE(rms(difference), 0.02f * rms(expected) + 1e-6f) << "stretch from " << from << " step " << step;
+        }
     music.stop();
     hear(1);
     EXPECT_EQ(rms(hear(10).samples), 0);
