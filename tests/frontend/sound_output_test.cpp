@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/frontend/sound_synth.hpp"
 #include "engine/kits/vehicle/vehicle.hpp"
 #include "engine/media/audio.hpp"
@@ -190,6 +192,23 @@ TEST_F(SoundOutputTest, ASpatialSourceIsHeardFromItsSideOfTheCameraAndAFlatOneFr
             EXPECT_NEAR(ratio, 1, 0.01f) << "flat";
         world.destroy(horn.object());
     }
+}
+
+// The front-end tests run with OpenAL's null backend as the system's device (it mixes on its own
+// thread and discards the sound), so the window's path through a real device is tried too.
+TEST(SoundOutputDefaultDevice, PlaysTheWorldAndRendersNothingIntoMemory) {
+    engine::World world;
+    auto& music = world.createObject("music").addComponent<AudioSource>();
+    music.setClip(clipOf("Music", 10));
+    music.play();
+    const std::unique_ptr<frontend::SoundOutput> sound =
+        frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
+    if (!sound && !std::getenv("ALSOFT_DRIVERS")) GTEST_SKIP() << "no sound card; ctest selects the null backend";
+    ASSERT_NE(sound, nullptr);
+    world.step();
+    sound->update(world);
+    EXPECT_EQ(sound->playingCount(), 1);
+    EXPECT_TRUE(sound->render(kFramesPerStep).empty());
 }
 
 }  // namespace
