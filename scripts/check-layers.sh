@@ -32,6 +32,9 @@ for folder in engine core gameplay ads missions app; do
     may[tests/$folder]="$allowed"
 done
 
+# The front-end's tests are the app's, in a folder of their own.
+may[tests/frontend]="${may[tests/app]} tests/frontend"
+
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {
     local path="$1" best="" key
@@ -59,6 +62,15 @@ while IFS= read -r hit; do
     status=1
 done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(bt[A-Za-z]*\.h|Bullet[A-Za-z]*/|LinearMath/)' \
     $(find engine core gameplay ads missions app bench tests -name '*.hpp' 2>/dev/null) /dev/null)
+
+# The window, renderer and sound libraries belong to the front-end (app/frontend/): the engine and the
+# game folders, and their tests, never include their headers.
+frontend_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(AL|SDL2?|epoxy|EGL|GL)/'
+while IFS= read -r hit; do
+    echo "$hit: a front-end library header outside the front-end" >&2
+    status=1
+done < <(grep -rnE --include='*.cpp' --include='*.hpp' "$frontend_headers" engine core gameplay ads missions \
+    tests/engine tests/core tests/gameplay tests/ads tests/missions 2>/dev/null)
 
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

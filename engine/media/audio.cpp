@@ -1,5 +1,6 @@
 #include "engine/media/audio.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/reflection.hpp"
@@ -16,6 +17,8 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 // During a scene load a source on an active object may be asked to play before its own enable step
 // has come (the HUD starts its music from an earlier object): it counts as live from its flags.
 bool AudioSource::live() const { return enabled() && object().activeInHierarchy(); }
+
+float AudioSource::pitch() const { return std::clamp(pitch_, kMinPitch, kMaxPitch); }
 
 void AudioSource::play() {
     if (!clip_ || !live()) return;
@@ -41,7 +44,7 @@ void AudioSource::stop() {
     stopClip();
     const double now = world().time().realTime;
     for (PlayedSound& shot : played_)
-        if (shot.oneShot && shot.stoppedAt < 0 && now - shot.realTime < shot.clip->length) shot.stoppedAt = now;
+        if (shot.oneShot && shot.stoppedAt < 0 && now < shot.endsAt()) shot.stoppedAt = now;
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -52,7 +55,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 void AudioSource::record(std::shared_ptr<AudioClip> clip, bool oneShot, float volume) {
     const Time& t = world().time();
     const std::uint64_t number = played_.empty() ? 1 : played_.back().number + 1;
-    played_.push_back({std::move(clip), oneShot, volume, t.time, t.realTime, -1, number});
+    played_.push_back({std::move(clip), oneShot, volume, t.time, t.realTime, -1, number, pitch()});
     if (played_.size() > kPlayedKept) played_.pop_front();
 }
 
@@ -71,7 +74,7 @@ void AudioSource::onDisabled() { stop(); }
 
 void AudioSource::onUpdate() {
     if (state_ != State::Playing || !clip_) return;
-    time_ += world().time().realDeltaTime;
+    time_ += world().time().realDeltaTime * pitch();
     const float length = clip_->length;
     if (time_ < length) return;
     if (!loop)
@@ -84,6 +87,8 @@ void registerAudioTypes() {
     registerComponent<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip_)
         .field("volume", &AudioSource::volume_)
+        .field("pitch", &AudioSource::pitch_)
+        .field("spatialBlend", &AudioSource::spatialBlend_)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .op("play", &AudioSource::play)

@@ -13,6 +13,10 @@
 // load already plays). With playOnAwake a source starts its clip each time it is
 // enabled. A clip that is not looped stops at its end. stop() (and so disabling) also cuts off the
 // one-shots still sounding, as their `stoppedAt`; changing the clip leaves them alone.
+// Pitch is a playback speed: at 2 the clip plays an octave higher and twice as fast, so its time runs
+// at twice the real time; a one-shot keeps the pitch it started with. The spatial blend says where the
+// listener hears the source: 0 (music, interface sounds) at the listener, 1 at the source's object,
+// in between on the line from one to the other.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -33,6 +37,10 @@ struct PlayedSound {
     double realTime = 0;       // ... and real time
     double stoppedAt = -1;     // a one-shot that stop() cut off before its end: when (real time); else -1
     std::uint64_t number = 0;  // 1 for the source's first sound, 2 for the next, ...
+    float pitch = 1;           // the source's pitch when it started
+
+    // When a one-shot played out (real time), unless stop() cut it off before.
+    double endsAt() const { return realTime + clip->length / pitch; }
 };
 using OneShot = PlayedSound;  // an entry of oneShots()
 
@@ -47,6 +55,14 @@ public:
     // Clamped to 0..1.
     float volume() const { return clamp01(volume_); }
     void setVolume(float volume) { volume_ = clamp01(volume); }
+    static constexpr float kMinPitch = 0.1f;
+    static constexpr float kMaxPitch = 3;
+    // Kept within kMinPitch..kMaxPitch.
+    float pitch() const;
+    void setPitch(float pitch) { pitch_ = pitch; }
+    // Clamped to 0..1.
+    float spatialBlend() const { return clamp01(spatialBlend_); }
+    void setSpatialBlend(float blend) { spatialBlend_ = clamp01(blend); }
 
     // Starts the clip from its beginning (also when paused or already playing); needs a clip and an
     // enabled, active source.
@@ -79,6 +95,8 @@ private:
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
+    float pitch_ = 1;
+    float spatialBlend_ = 0;
     State state_ = State::Stopped;
     float time_ = 0;
     std::deque<PlayedSound> played_;

@@ -63,6 +63,46 @@ TEST_F(AudioTest, LoopedClipWrapsAround) {
     EXPECT_NEAR(source.time(), 0.15f, 1e-4f);
 }
 
+TEST_F(AudioTest, PitchIsKeptInRangeAndIsThePlaybackSpeed) {
+    for (const auto& [set, read] :
+         std::vector<std::pair<float, float>>{{0, AudioSource::kMinPitch}, {9, AudioSource::kMaxPitch}, {1.5f, 1.5f}}) {
+        source.setPitch(set);
+        EXPECT_FLOAT_EQ(source.pitch(), read) << "set " << set;
+    }
+    source.setPitch(2);
+    source.setClip(song);
+    source.play();
+    world.advanceFrames(3);  // 0.3 s of real time
+    EXPECT_NEAR(source.time(), 0.6f, 1e-4f);
+    world.advanceFrames(2);  // at 1 s the clip has played out
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, AOneShotKeepsThePitchItStartedWithAndEndsSoonerWhenFaster) {
+    source.setPitch(2);
+    source.playOneShot(clipOf("horn", 1));
+    source.setPitch(1);
+    const engine::PlayedSound shot = source.oneShots().front();
+    EXPECT_FLOAT_EQ(shot.pitch, 2);
+    EXPECT_NEAR(shot.endsAt(), 0.5, 1e-9);
+    world.advanceFrames(6);  // past its end at double speed: stop() has nothing to cut off
+    source.stop();
+    EXPECT_LT(source.oneShots().front().stoppedAt, 0);
+}
+
+TEST_F(AudioTest, SpatialBlendIsClampedAndReadFromSceneFields) {
+    EXPECT_FLOAT_EQ(source.spatialBlend(), 0);  // at the listener unless asked
+    source.setSpatialBlend(1.4f);
+    EXPECT_FLOAT_EQ(source.spatialBlend(), 1);
+    for (const char* name : {"pitch", "spatialBlend"}) {
+        const auto* field = source.type().findField(name);
+        ASSERT_NE(field, nullptr) << name;
+        *static_cast<float*>(field->address(&source)) = 0.5f;
+    }
+    EXPECT_FLOAT_EQ(source.pitch(), 0.5f);
+    EXPECT_FLOAT_EQ(source.spatialBlend(), 0.5f);
+}
+
 TEST_F(AudioTest, PauseHoldsThePositionPlayStartsAgain) {
     source.setClip(song);
     source.play();

@@ -1,4 +1,4 @@
-// The vehicle kit: fuel rule, driving, gears, collision, pedals, dashboard and chase camera.
+// The vehicle kit: fuel rule, driving, gears, collision, pedals, dashboard, chase camera and engine sound.
 #include "engine/kits/vehicle/vehicle.hpp"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/media/audio.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/reflection.hpp"
@@ -642,6 +643,29 @@ TEST_F(VehicleTest, ChaseCameraJumpsToANewlyFollowedCar) {
     camera.playerCar = &second;
     world.step();
     EXPECT_EQ(camera.transform().position(), (Vec3{100, 2.5f, -6}));
+}
+
+TEST_F(VehicleTest, EngineSoundPitchRisesWithTheActiveCarsRpm) {
+    CarController& car = makeCar();
+    car.neutralGear = true;  // in neutral the engine revs with the throttle
+    auto& sound = world.createObject("carSound").addComponent<engine::AudioSource>();
+    auto& engineSound = sound.object().addComponent<engine::EngineSound>();
+    engineSound.idlePitch = 0.8f;
+    engineSound.topPitch = 2;
+    world.step();
+    EXPECT_FLOAT_EQ(sound.pitch(), 1) << "no active vehicle: unchanged";
+    CarController::setActivePlayerVehicle(&car);
+    struct Case {
+        float throttle;
+        bool running;
+        float pitch;
+    };
+    for (const Case& c : {Case{0, true, 0.8f}, Case{0.5f, true, 1.4f}, Case{1, true, 2}, Case{1, false, 0.8f}}) {
+        car.throttleInput = c.throttle;
+        car.engineRunning = c.running;
+        world.step();
+        EXPECT_FLOAT_EQ(sound.pitch(), c.pitch) << "throttle " << c.throttle << " running " << c.running;
+    }
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ void registerVehicleTypes() {
 
     registerComponent<DashboardInputs>("DashboardInputs").field("buttons", &DashboardInputs::buttons);
 
+    registerComponent<EngineSound>("EngineSound")
+        .field("idlePitch", &EngineSound::idlePitch)
+        .field("topPitch", &EngineSound::topPitch);
+
     registerComponent<DashboardDisplay>("DashboardDisplay")
         .field("speedText", &DashboardDisplay::speedText)
         .field("gearText", &DashboardDisplay::gearText)

@@ -8,9 +8,11 @@
 //   PedalButton       an on-screen gas, brake, left, right or hand-brake button (pedal_button.hpp)
 //   MobileButtons, DashboardInputs, DashboardDisplay
 //                     the three dashboard components of the car controls (dashboard.hpp)
+//   EngineSound       the engine sound's pitch following the active car's rpm (engine_sound.hpp)
 #include "engine/kits/vehicle/car_controller.hpp"
 #include "engine/kits/vehicle/chase_camera.hpp"
 #include "engine/kits/vehicle/dashboard.hpp"
+#include "engine/kits/vehicle/engine_sound.hpp"
 #include "engine/kits/vehicle/pedal_button.hpp"
 
 namespace engine {
