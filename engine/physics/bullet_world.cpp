@@ -528,14 +528,47 @@ bool isTriggerObject(const btBroadphaseProxy* proxy) {
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
+    RayCallback(const BulletWorld::State& state, const btVector3& from, const btVector3& to,
+                const BulletWorld::Accept& accept)
+        : ClosestRayResultCallback(from, to), state(state), accept(accept) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !isTriggerObject(proxy) && ClosestRayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const int hitPart = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (accept) {
+            const Collider* c = state.colliderOf(*result.m_collisionObject, hitPart);
+            if (!c || !accept(*c)) return m_closestHitFraction;
+        }
+        part = hitPart;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
     }
+    const BulletWorld::State& state;
+    const BulletWorld::Accept& accept;
+    int part = -1;
+};
+
+// The nearest accepted surface facing the motion.
+struct ShapeSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    ShapeSweepCallback(const BulletWorld::State& state, const btVector3& from, const btVector3& to,
+                       const BulletWorld::Accept& accept)
+        : ClosestConvexResultCallback(from, to), state(state), accept(accept), motion(to - from) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !isTriggerObject(proxy) && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const btVector3 normal =
+            normalInWorld ? result.m_hitNormalLocal
+                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const int hitPart = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const Collider* c = state.colliderOf(*result.m_hitCollisionObject, hitPart);
+        if (normal.dot(motion) >= 0 || !c || !accept(*c)) return m_closestHitFraction;
+        part = hitPart;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+    const BulletWorld::State& state;
+    const BulletWorld::Accept& accept;
+    btVector3 motion;
     int part = -1;
 };
 
@@ -559,8 +592,9 @@ void filterBy(Callback& callback, LayerMask layers) {
 
 }  // namespace
 
-std::optional<BulletWorld::Hit> BulletWorld::raycast(const Vec3& from, const Vec3& to, LayerMask layers) const {
-    RayCallback callback(toBt(from), toBt(to));
+std::optional<BulletWorld::Hit> BulletWorld::raycast(const Vec3& from, const Vec3& to, LayerMask layers,
+                                                     const Accept& accept) const {
+    RayCallback callback(*state_, toBt(from), toBt(to), accept);
     filterBy(callback, layers);
     state_->world.rayTest(toBt(from), toBt(to), callback);
     if (!callback.hasHit()) return std::nullopt;
@@ -577,6 +611,24 @@ std::optional<BulletWorld::Hit> BulletWorld::sphereCast(const Vec3& from, const 
     filterBy(callback, layers);
     const btTransform start(btQuaternion::getIdentity(), toBt(from)), end(btQuaternion::getIdentity(), toBt(to));
     state_->world.convexSweepTest(&ball, start, end, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    Collider* c = state_->colliderOf(*callback.m_hitCollisionObject, callback.part);
+    if (!c) return std::nullopt;
+    return Hit{c, fromBt(callback.m_hitPointWorld), fromBt(callback.m_hitNormalWorld.normalized()),
+               callback.m_closestHitFraction};
+}
+
+std::optional<BulletWorld::Hit> BulletWorld::shapeCast(const Collider& moving, const Vec3& from, const Vec3& motion,
+                                                       LayerMask layers, const Accept& accept) const {
+    const BuiltShape built = buildShape(moving.shape());
+    if (!built.shape->isConvex()) return std::nullopt;
+    btTransform start = colliderFrame(moving);
+    start.setOrigin(start.getOrigin() + toBt(from));
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + toBt(motion));
+    ShapeSweepCallback callback(*state_, start.getOrigin(), end.getOrigin(), accept);
+    filterBy(callback, layers);
+    state_->world.convexSweepTest(static_cast<const btConvexShape*>(built.shape.get()), start, end, callback);
     if (!callback.hasHit()) return std::nullopt;
     Collider* c = state_->colliderOf(*callback.m_hitCollisionObject, callback.part);
     if (!c) return std::nullopt;

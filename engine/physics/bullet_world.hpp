@@ -3,6 +3,7 @@
 // per rigid body (its solid colliders as its shape), in step with the engine's components. Each
 // Bullet object carries the handle id of its component, never a pointer. Internal to engine/physics;
 // Bullet's own types stay in the source file.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,11 +54,18 @@ public:
         Vec3 point, normal;
         float fraction;  // of the way from the start to the end
     };
-    std::optional<Hit> raycast(const Vec3& from, const Vec3& to, LayerMask layers) const;
+    // Colliders for which `accept` says false are passed through (every one when it is empty).
+    using Accept = std::function<bool(const Collider&)>;
+    std::optional<Hit> raycast(const Vec3& from, const Vec3& to, LayerMask layers, const Accept& accept = {}) const;
     std::optional<Hit> sphereCast(const Vec3& from, const Vec3& to, float radius, LayerMask layers) const;
+    // `moving`'s shape (box, sphere or capsule) swept from its place moved by `from` along `motion`;
+    // surfaces whose normal does not face the motion (ones it leaves or slides along) are passed.
+    std::optional<Hit> shapeCast(const Collider& moving, const Vec3& from, const Vec3& motion, LayerMask layers,
+                                 const Accept& accept) const;
+
+    struct State;  // the Bullet objects, defined in the source
 
 private:
-    struct State;
     std::unique_ptr<State> state_;
 };
 

@@ -201,10 +201,12 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
 }
 
 std::optional<PhysicsHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                           LayerMask layers) const {
+                                           LayerMask layers, const SceneObject* ignored) const {
     sync();
     const Vec3 to = origin + direction.normalized() * maxDistance;
-    const auto hit = bullet_->raycast(origin, to, layers);
+    BulletWorld::Accept outsideIgnored;
+    if (ignored) outsideIgnored = [ignored](const Collider& c) { return !isWithin(c.object(), *ignored); };
+    const auto hit = bullet_->raycast(origin, to, layers, outsideIgnored);
     if (!hit) return std::nullopt;
     return PhysicsHit{hit->collider, hit->point, hit->normal, hit->fraction * maxDistance};
 }
@@ -216,6 +218,18 @@ std::optional<PhysicsHit> Physics::sphereCast(const Vec3& origin, float radius, 
     const auto hit = bullet_->sphereCast(origin, to, radius, layers);
     if (!hit) return std::nullopt;
     return PhysicsHit{hit->collider, hit->point, hit->normal, hit->fraction * maxDistance};
+}
+
+std::optional<PhysicsHit> Physics::shapeCast(const Collider& moving, const Vec3& from, const Vec3& motion) const {
+    const float length = motion.length();
+    if (length <= 0) return std::nullopt;
+    const RigidBody* body = moving.attachedRigidBody();
+    const SceneObject& bodyObject = body ? body->object() : moving.object();
+    sync();
+    const auto outsideBody = [&](const Collider& c) { return participates(&c) && !isWithin(c.object(), bodyObject); };
+    const auto hit = bullet_->shapeCast(moving, from, motion, layerMask(moving.layer()), outsideBody);
+    if (!hit) return std::nullopt;
+    return PhysicsHit{hit->collider, hit->point, hit->normal, hit->fraction * length};
 }
 
 std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPosition) const {

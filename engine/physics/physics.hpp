@@ -43,6 +43,7 @@
 namespace engine {
 
 class BulletWorld;
+class SceneObject;
 class World;
 
 // The first collider a ray or a swept sphere meets.
@@ -78,12 +79,20 @@ public:
     static bool overlaps(const Collider& a, const Collider& b);
 
     // The nearest solid collider (not a trigger) on a layer of `layers` that a ray from `origin`
-    // along `direction` meets within `maxDistance` metres, or nothing.
+    // along `direction` meets within `maxDistance` metres, or nothing. Colliders on `ignored` or
+    // below it are passed through.
     std::optional<PhysicsHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      LayerMask layers = kAllLayers) const;
+                                      LayerMask layers = kAllLayers, const SceneObject* ignored = nullptr) const;
     // The same for a ball of `radius` metres swept along the ray; `point` is where it touches.
     std::optional<PhysicsHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                                          LayerMask layers = kAllLayers) const;
+
+    // `moving`'s own shape (a box, sphere or capsule), shifted by `from`, swept along `motion`: the
+    // first solid collider it meets on a layer that `moving`'s layer meets, leaving out the moving
+    // body's own hierarchy (the object of its rigid body, else its own). Surfaces whose normal does
+    // not face the motion - ones the shape is leaving or sliding along - are passed, so a sweep may
+    // start touching. `distance` is metres along `motion`. Nothing for a mesh collider.
+    std::optional<PhysicsHit> shapeCast(const Collider& moving, const Vec3& from, const Vec3& motion) const;
 
     // Static collision for the self-moving kits (the car, the walking character). The moving body is
     // the object of `moving`'s rigid body (its own object when it has none). With that body at

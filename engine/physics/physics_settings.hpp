@@ -25,6 +25,12 @@ struct BodySettings {
     AxisFlags freezeRotation;   // world axes about which the body does not turn
 };
 
+// A walking character's kinematic capsule (CharacterMover).
+struct CharacterSettings {
+    float stepHeight = 0.35f;  // metres: the highest kerb it walks up
+    float slopeLimit = 45;     // degrees: the steepest ground it stands on and walks up
+};
+
 // The physics world of one scene world.
 struct WorldSettings {
     Vec3 gravity{0, -9.81f, 0};  // metres per second squared

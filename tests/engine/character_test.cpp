@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/media/animation.hpp"
@@ -15,6 +17,8 @@ namespace {
 
 using namespace engine;
 
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+
 class CharacterTest : public ::testing::Test {
 protected:
     CharacterTest() {
@@ -24,8 +28,17 @@ protected:
         animator = &o.addComponent<Animator>();
         body = &o.addComponent<RigidBody>();
         collider = &o.addComponent<CapsuleCollider>();
+        collider->center = {0, 1, 0};  // feet at the object's position
         input->joystick = &world.createObject("Joystick").addComponent<TouchJoystick>();
+        addBox("ground", {0, -0.5f, 0}, {200, 1, 200});  // top at y = 0
         world.step();
+    }
+    BoxCollider& addBox(const char* name, Vec3 position, Vec3 size, Vec3 eulerDegrees = {}) {
+        auto& box = world.createObject(name).addComponent<BoxCollider>();
+        box.size = size;
+        box.transform().setPosition(position);
+        box.transform().setEulerAngles(eulerDegrees);
+        return box;
     }
     Vec3 position() const { return controller->transform().position(); }
     float yaw() const { return controller->transform().eulerAngles().y; }
@@ -35,10 +48,11 @@ protected:
     ThirdPersonInput* input = nullptr;
     Animator* animator = nullptr;
     RigidBody* body = nullptr;
-    Collider* collider = nullptr;
+    CapsuleCollider* collider = nullptr;
 };
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+// Two millimetres: a standing capsule keeps a millimetre of skin above the ground.
+void expectNear(Vec3 actual, Vec3 expected, float tolerance = 2e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -103,13 +117,84 @@ TEST_F(CharacterTest, StopsWhenItsControllerIsDisabledOrItsBodyKinematic) {
 }
 
 TEST_F(CharacterTest, WalksIntoAStaticBoxNoFurtherThanItsFace) {
-    auto& wall = world.createObject("wall").addComponent<BoxCollider>();
-    wall.size = {10, 1, 1};
-    wall.transform().setPosition({0, 0, 3});  // face at z = 2.5
+    addBox("wall", {0, 1, 3}, {10, 2, 1});  // face at z = 2.5
     input->setEnabled(false);
     controller->moveInput = {0, 0, 1};
     world.advanceSeconds(3);
-    EXPECT_NEAR(position().z, 2.5f - static_cast<CapsuleCollider*>(collider)->radius, 1e-3);
+    EXPECT_NEAR(position().z, 2.5f - collider->radius, 2e-3);
+}
+
+// What the capsule meets as it walks +z from the origin for a few seconds, on the level ground.
+TEST_F(CharacterTest, WalksKerbsWallsSlopesAndLedgesAsACapsuleShould) {
+    input->setEnabled(false);
+    struct Case {
+        const char* name;
+        Vec3 boxPosition, boxSize, boxEuler;
+        Vec3 move;
+        float seconds;
+        Vec3 start;       // where the character is put first
+        Vec3 expected;    // where it ends
+        float tolerance;  // metres on each axis
+        bool grounded;    // at the end
+    };
+    // A ramp of 20 degrees rising along +z from z = 1 and a bank of 60 degrees from z = 2. On a slope
+    // the capsule's round bottom rests a little above the ground under the object: r (1/cos - 1).
+    const float tan20 = std::tan(20 * kDegToRad), cos20 = std::cos(20 * kDegToRad);
+    const float onRamp = collider->radius * (1 / cos20 - 1);
+    const Vec3 ramp{0, 10 * tan20, 11}, rampSize{10, 0.01f, 20 / cos20};
+    const Vec3 bank{0, 2 * std::tan(60 * kDegToRad), 4}, bankSize{10, 0.01f, 8};
+    // Resting on the floor against the bank: the capsule's centre half a radius up, r from its plane.
+    const float atBankFoot = 2 - collider->radius * (1 - std::cos(60 * kDegToRad)) / std::sin(60 * kDegToRad);
+    const Case cases[] = {
+        // Walls: walking square on stops at the face, slantwise it slides along it and never passes.
+        {"wall head on", {0, 1.5f, 3}, {10, 3, 1}, {}, {0, 0, 1}, 2, {}, {0, 0, 2}, 3e-3f, true},
+        {"wall slantwise", {0, 1.5f, 3}, {10, 3, 1}, {}, {1, 0, 1}, 2, {}, {6 * 0.7071f, 0, 2}, 0.35f, true},
+        // A kerb of 0.2 m is climbed, a step of 0.6 m (above the 0.35 m step height) is not.
+        {"low kerb", {0, 0.1f, 5}, {10, 0.2f, 6}, {}, {0, 0, 1}, 2, {}, {0, 0.2f, 6}, 2e-3f, true},
+        {"high step", {0, 0.3f, 5}, {10, 0.6f, 6}, {}, {0, 0, 1}, 2, {}, {0, 0, 1.5f}, 0.03f, true},
+        // Walked up the ramp, and stood on it still without sliding.
+        {"ramp up", ramp, rampSize, {-20, 0, 0}, {0, 0, 1}, 2, {}, {0, 5 * tan20 + onRamp, 6}, 0.01f, true},
+        {"ramp still",
+         ramp,
+         rampSize,
+         {-20, 0, 0},
+         {},
+         2,
+         {0, 4 * tan20 + 0.1f, 5},
+         {0, 4 * tan20 + onRamp, 5},
+         0.01f,
+         true},
+        // The bank is not walked up (no higher than a step) and is slid down from to its foot.
+        {"bank up", bank, bankSize, {-60, 0, 0}, {0, 0, 1}, 2, {}, {0, 0, atBankFoot}, 0.03f, true},
+        {"bank still", bank, bankSize, {-60, 0, 0}, {}, 2, {0, 4.1f, 4}, {0, 0, atBankFoot}, 0.05f, true},
+        // Off a 2 m ledge at z = 1: falls to the ground below and walks on.
+        {"ledge", {0, 1, -4}, {10, 2, 10}, {}, {0, 0, 1}, 2, {0, 2, 0}, {0, 0, 6}, 0.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& box = addBox(c.name, c.boxPosition, c.boxSize, c.boxEuler);
+        controller->transform().setPosition(c.start);
+        controller->transform().setRotation({});
+        controller->moveInput = c.move;
+        world.advanceSeconds(c.seconds);
+        expectNear(position(), c.expected, c.tolerance);
+        EXPECT_EQ(controller->isGrounded(), c.grounded);
+        controller->moveInput = {};
+        world.destroy(box.object());
+        world.step();
+    }
+}
+
+TEST_F(CharacterTest, FallsUnderGravityOffALedge) {
+    input->setEnabled(false);
+    controller->transform().setPosition({0, 20, 0});
+    world.advanceSeconds(1);
+    EXPECT_FALSE(controller->isGrounded());
+    // From rest, one second of fall under 9.81 m/s^2, counted a frame at a time.
+    EXPECT_NEAR(position().y, 20 - 0.5f * 9.81f, 0.1f);
+    world.advanceSeconds(2);
+    EXPECT_TRUE(controller->isGrounded());
+    EXPECT_NEAR(position().y, 0, 2e-3);
 }
 
 TEST_F(CharacterTest, InputWalksByTheJoystickRelativeToTheCamera) {

@@ -208,6 +208,27 @@ TEST_F(TrafficCarTest, AcceleratesToLaneSpeedAndFacesTheLane) {
     EXPECT_NEAR(car.transform().forward().z, 1, 1e-4);
 }
 
+TEST_F(TrafficCarTest, IsAKinematicBodyThatStopsADynamicBodyDrivenIntoIt) {
+    // A car standing on its lane across the way of a 1.2 t box sliding at 15 m/s, no gravity.
+    RoadLane& lane = makeLane(world, {{-50, 0, 0}, {50, 0, 0}});
+    TrafficCar& car = carAt(lane, 50);
+    car.acceleration = 0;
+    car.object().addComponent<RigidBody>();
+    car.object().addComponent<BoxCollider>().size = {2, 1.5f, car.length};  // across z: faces at z = +-1
+    SceneObject& rammer = world.createObject("rammer");
+    rammer.transform().setPosition({0, 0, -10});
+    auto& body = rammer.addComponent<RigidBody>();
+    body.mass = 1200;
+    body.useGravity = false;
+    body.velocity = {0, 0, 15};
+    rammer.addComponent<BoxCollider>().size = {1.8f, 1.4f, 4};
+    world.advanceSeconds(2);
+    EXPECT_LT(rammer.transform().position().z, -1 - 2 + 0.1f);  // its nose no further than the car's side
+    EXPECT_LT(body.velocity.z, 1);
+    EXPECT_NEAR(car.transform().position().z, 0, 1e-4);  // the car is not pushed
+    EXPECT_NEAR(car.transform().position().x, 0, 1e-4);
+}
+
 TEST_F(TrafficCarTest, KeepsItsGapBehindAStoppedCar) {
     RoadLane& lane = makeLane(world, {{0, 0, 0}, {1000, 0, 0}}, 15);
     TrafficCar& blocker = carAt(lane, 60);
@@ -295,6 +316,8 @@ TEST_F(TrafficSystemTest, SpawnsOneCarPerFrameInTheRingAroundThePlayerUpToTheMax
     for (TrafficCar* c : system.cars()) {
         EXPECT_EQ(c->object().parent(), &holder);
         EXPECT_NE(c->object().getComponent<BoxCollider>(), nullptr);
+        ASSERT_NE(c->object().getComponent<RigidBody>(), nullptr);
+        EXPECT_TRUE(c->object().getComponent<RigidBody>()->isKinematic);
         EXPECT_EQ(c->system.get(), &system);
     }
     const auto positions = carPositions();

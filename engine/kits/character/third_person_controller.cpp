@@ -6,7 +6,7 @@
 
 #include "engine/kits/character/third_person_input.hpp"
 #include "engine/media/animation.hpp"
-#include "engine/physics/physics.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/solid_collider.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -57,19 +57,20 @@ void ThirdPersonController::walk(float dt) {
     const float amount = std::min(direction.length(), 1.0f);
     moving_ = amount > kStill;
     if (Animator* a = animator()) a->setFloat("Speed", moving_ ? amount * moveSpeed : 0.0f);
-    if (!moving_) return;
-    direction = direction.normalized();
-
     Transform& t = transform();
-    const float heading = t.eulerAngles().y;
-    const float wanted = std::atan2(direction.x, direction.z) * kRadToDeg;
-    const float turn = std::clamp(turnBetween(heading, wanted), -turnSpeed * dt, turnSpeed * dt);
-    t.setRotation(Quat::angleAxis(turn, {0, 1, 0}) * t.rotation());
-
-    Vec3 next = t.position() + direction * (amount * moveSpeed * dt);
+    Vec3 walked{};
+    if (moving_) {
+        direction = direction.normalized();
+        const float heading = t.eulerAngles().y;
+        const float wanted = std::atan2(direction.x, direction.z) * kRadToDeg;
+        const float turn = std::clamp(turnBetween(heading, wanted), -turnSpeed * dt, turnSpeed * dt);
+        t.setRotation(Quat::angleAxis(turn, {0, 1, 0}) * t.rotation());
+        walked = direction * (amount * moveSpeed * dt);
+    }
     if (const Collider* collider = solidCollider(object()))
-        if (const auto corrected = world().system<Physics>().pushOut(*collider, next)) next = *corrected;
-    t.setPosition(next);
+        mover_.move(object(), *collider, walked, dt, *this);
+    else
+        t.setPosition(t.position() + walked);
 }
 
 void ThirdPersonController::startSeatBlend(float to, float seconds, CharacterState then) {

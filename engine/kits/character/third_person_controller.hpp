@@ -1,16 +1,20 @@
 #pragma once
-// The on-foot character: walks the ground plane (x, z; y up) by a move vector, and gets into and out
-// of cars with two small moves.
+// The on-foot character: walks by a move vector on a kinematic capsule, and gets into and out of
+// cars with two small moves.
 //
 // Walking. Every frame with game time passing, while the component is enabled, the character is on
-// foot and its RigidBody (if any) is not kinematic: the character moves by `moveInput` (a world
-// ground-plane vector; y is ignored and a vector longer than 1 counts as length 1) times `moveSpeed`
-// metres per second, turns towards the direction it moves at `turnSpeed` degrees per second, and is
-// pushed out of static colliders with its first solid collider (Physics::pushOut); as the
-// BodyDriver of its RigidBody it is the only one that moves the body. Its Animator (if
-// any) gets the float "Speed" (metres per second walked this frame). Disabling the component stops
-// the character at once: `moveInput` is cleared and "Speed" set to 0. `moveInput` is usually written
-// by ThirdPersonInput every frame.
+// foot and its RigidBody (if any) is not kinematic: the character walks by `moveInput` (a world
+// level vector; y is ignored and a vector longer than 1 counts as length 1) times `moveSpeed`
+// metres per second and turns towards the direction it walks at `turnSpeed` degrees per second.
+// Its first solid collider (usually a capsule whose bottom is at the object's position) is moved
+// through the physics world by a CharacterMover (engine/physics/character_mover.hpp): it steps up
+// kerbs up to `stepHeight`, slides along walls, stands on slopes up to `slopeLimit` degrees and falls
+// under gravity where there is no ground; without a solid collider it walks through everything and
+// does not fall. As the BodyDriver of its RigidBody it is the only one that moves the body. Its
+// Animator (if any) gets the float "Speed" (metres per second of the move vector this frame).
+// Disabling the component stops the character at once: `moveInput` is cleared
+// and "Speed" set to 0; it does not fall while disabled. `moveInput` is usually written by
+// ThirdPersonInput every frame.
 //
 // Getting in, enterVehicle(side), from on foot only (otherwise nothing happens): the character stops,
 // its colliders are switched off (a seated character takes part in no collision and no trigger
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "engine/base/math.hpp"
+#include "engine/physics/character_mover.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
@@ -43,7 +48,7 @@ class Collider;
 enum class VehicleSide { Left, Right };
 enum class CharacterState { OnFoot, GettingIn, InVehicle, GettingOut };
 
-class ThirdPersonController : public Component, public BodyDriver {
+class ThirdPersonController : public Component, public BodyDriver, public CharacterSettings {
 public:
     float moveSpeed = 3;       // metres per second at full input
     float turnSpeed = 540;     // degrees per second
@@ -57,6 +62,8 @@ public:
     CharacterState state() const { return state_; }
     // Whether the character walked in the last frame.
     bool isMoving() const { return moving_; }
+    // Whether the character stood on the ground after its last walk.
+    bool isGrounded() const { return mover_.grounded(); }
     Animator* animator() const;
     RigidBody* rigidBody() const;
 
@@ -73,6 +80,7 @@ private:
 
     CharacterState state_ = CharacterState::OnFoot;
     bool moving_ = false;
+    CharacterMover mover_;
     TweenRef seatTween_;
     std::vector<Handle<Collider>> stowed_;  // colliders the get-in switched off
 };

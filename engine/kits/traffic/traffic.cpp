@@ -254,6 +254,7 @@ void TrafficSystem::spawn(const Spot& spot) {
         car = &made->addComponent<TrafficCar>();
         made->addComponent<BoxCollider>().size = {2, 1.5f, car->length};
     }
+    if (!made->getComponent<RigidBody>()) made->addComponent<RigidBody>().isKinematic = true;
     car->lane = spot.lane;
     car->distance = spot.distance;
     car->system = this;

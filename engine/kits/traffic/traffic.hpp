@@ -20,6 +20,7 @@
 #include "engine/base/math.hpp"
 #include "engine/kits/traffic/ground_grid.hpp"
 #include "engine/kits/traffic/lane_geometry.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 
@@ -83,10 +84,12 @@ private:
 // car) and `playerGap` metres short of the followed player (its TrafficSystem's) when the player is
 // less than `lookAhead` metres in front inside a corridor `stopWidth` metres wide. It never closes
 // in further than those gaps. On an open lane the car is destroyed when it reaches the end.
-// The car's transform is set from the lane each frame, facing the driving direction.
+// The car's transform is set from the lane each frame, facing the driving direction. As the
+// BodyDriver of its object's RigidBody the car is a kinematic body: the player's car and other
+// dynamic bodies collide with it and push against it, and it is never pushed.
 // A car joins its lane's order at its first frame on that lane and leaves it when it is disabled or
 // changes lanes; a `distance` set from outside takes its place in the order at the car's next frame.
-class TrafficCar : public Component {
+class TrafficCar : public Component, public BodyDriver {
 public:
     Handle<RoadLane> lane;
     float distance = 0;            // metres along the lane
@@ -136,8 +139,9 @@ private:
 // off to take them out of view).
 //
 // A new car is a copy (clone.hpp) of one of `carTemplates`, chosen with the seeded sequence; a copy
-// without a TrafficCar gets one. Without any template a plain car is made: an object named
-// "TrafficCar" with a TrafficCar and a BoxCollider of 2 by `length` metres. The car starts on its
+// without a TrafficCar gets one, and a copy without a RigidBody a kinematic one. Without any
+// template a plain car is made: an object named "TrafficCar" with a TrafficCar, a kinematic
+// RigidBody and a BoxCollider of 2 by 1.5 by `length` metres. The car starts on its
 // lane at the lane's speed limit (slower when a car or the player is close ahead, so that it can
 // stop in time), parented under `holder` (a root object when there is none).
 // The random sequence starts from `seed` on the component's first frame: the same scene and seed
