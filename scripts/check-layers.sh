@@ -20,7 +20,8 @@ declare -A may=(
     [gameplay]="$engine_all core"
     [ads]="$engine_all core gameplay"
     [missions]="$engine_all core gameplay ads"
-    [app]="$engine_all core gameplay ads missions"
+    [app]="$engine_all core gameplay ads missions app/frontend"
+    [app/frontend]="$engine_all"
     [bench]="$engine_all"
 )
 
@@ -31,6 +32,8 @@ for folder in engine core gameplay ads missions app; do
     for below in ${may[$folder]}; do allowed+=" tests/$below"; done
     may[tests/$folder]="$allowed"
 done
+# The front-end's tests draw the game's worlds.
+may[tests/frontend]="${may[tests/app]} app"
 
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {
@@ -52,6 +55,13 @@ while IFS= read -r file; do
         status=1
     done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
 done < <(find "${!may[@]}" -maxdepth 0 -type d 2>/dev/null | xargs -I{} find {} -name '*.cpp' -o -name '*.hpp' | sort -u)
+
+# The window, GL, EGL, text and picture libraries stay in the front-end.
+platform_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|epoxy/[^>]*|EGL/[^>]*|GL/[^>]*|GLES[^>]*|AL/[^>]*)>'
+while IFS= read -r hit; do
+    echo "$hit: a platform header outside app/frontend" >&2
+    status=1
+done < <(grep -rnE "$platform_headers" engine core gameplay ads missions bench --include='*.cpp' --include='*.hpp' 2>/dev/null)
 
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev librecast-dev
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+    libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     xvfb
 )
 
