@@ -24,8 +24,8 @@ constexpr double kDefaultPlaySeconds = 60;
 const char* const kUsage = R"(usage: citydrive [COMMAND] [OPTIONS]
 
 commands:
-  play                  play the game (the default; headless for now: loads scene 0 and runs
-                        frames, printing its progress)
+  play                  play the game (the default): in a window where a display exists, else
+                        headless, running frames and printing its progress
   scenario FILE...      run scenario files headless and print their output (docs/scenarios.md)
   check-scenes [DIR]    check every scene file named by DIR/scenes.json (default: the game's
                         content/scenes) and report each problem
@@ -40,7 +40,9 @@ options:
   --step SECONDS        the frame step of headless runs (default 1/60)
   --seed N              the seed of the game's random sequence (default 1)
   --content DIR         the content folder with scenes/ (default: the one the game was built from)
-  --seconds S           how long play runs headless, in seconds (default 60)
+  --seconds S           how long play runs, in seconds (headless default 60; a window runs
+                        until it is closed)
+  --headless            play without a window even where a display exists
   --help                show this text
   --version             show the version
 
@@ -55,6 +57,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::filesystem::path content = defaultContentDir();
     double seconds = kDefaultPlaySeconds;
+    bool secondsGiven = false;
+    bool headless = false;
     std::string scene;
     std::optional<std::string> scenarioFile;
     frontend::PixelSize size{1280, 720};
@@ -123,6 +127,9 @@ Options parse(const std::vector<std::string>& args) {
             o.pictureFile = value();
         } else if (a == "--seconds") {
             o.seconds = positiveNumber(a, value());
+            o.secondsGiven = true;
+        } else if (a == "--headless") {
+            o.headless = true;
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
         } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot")) {
@@ -180,6 +187,10 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         // Progress made now would be lost when the game ends.
         err << "citydrive: not playing without the preference store " << settings.prefsPath << "\n";
         return 2;
+    }
+    if (!o.headless) {
+        const std::optional<double> seconds = o.secondsGiven ? std::optional<double>(o.seconds) : std::nullopt;
+        if (const std::optional<int> code = playInWindow(*world, seconds, out)) return *code;
     }
     out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
     return playHeadless(*world, o.seconds, out);

@@ -1,7 +1,8 @@
 #pragma once
 // The citydrive program's command line:
 //
-//   citydrive [play] [--seconds S]      the game (headless until the window arrives)
+//   citydrive [play] [--seconds S] [--headless]
+//                                       the game: in a window where a display exists, else headless
 //   citydrive scenario FILE...          runs scenario files headless and prints their output
 //   citydrive check-scenes [DIR]        checks every scene file of DIR/scenes.json
 //   citydrive screenshot --scene NAME [--scenario FILE] [--size WxH] --out FILE.png
