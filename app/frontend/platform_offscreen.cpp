@@ -64,7 +64,8 @@ OffscreenSurface::~OffscreenSurface() {
     glDeleteRenderbuffers(1, &colour_);
     eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(egl_->display, egl_->context);
-    eglTerminate(egl_->display);
+    // The display is the process's one surfaceless display, shared by every surface made after this
+    // one, so it stays initialised (and Mesa's driver loaded) until the process ends.
     eglReleaseThread();
 }
 
