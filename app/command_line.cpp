@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/check_scenes.hpp"
+#include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
 #include "app/play.hpp"
 #include "app/scenario/runner.hpp"
@@ -23,11 +24,15 @@ constexpr double kDefaultPlaySeconds = 60;
 const char* const kUsage = R"(usage: citydrive [COMMAND] [OPTIONS]
 
 commands:
-  play                  play the game (the default; headless for now: loads scene 0 and runs
-                        frames, printing its progress)
+  play                  play the game (the default): in a window where a display exists, else
+                        headless, running frames and printing its progress
   scenario FILE...      run scenario files headless and print their output (docs/scenarios.md)
   check-scenes [DIR]    check every scene file named by DIR/scenes.json (default: the game's
                         content/scenes) and report each problem
+  screenshot --scene NAME [--scenario FILE] [--size WxH] --out FILE.png
+                        load the scene, run the scenario's commands on it, then draw one frame
+                        offscreen (no window or display needed) and write it as a PNG file;
+                        the size defaults to 1280x720
 
 options:
   --prefs FILE          the preference store (play default: the user's data folder,
@@ -35,7 +40,9 @@ options:
   --step SECONDS        the frame step of headless runs (default 1/60)
   --seed N              the seed of the game's random sequence (default 1)
   --content DIR         the content folder with scenes/ (default: the one the game was built from)
-  --seconds S           how long play runs headless, in seconds (default 60)
+  --seconds S           how long play runs, in seconds (headless default 60; a window runs
+                        until it is closed)
+  --headless            play without a window even where a display exists
   --help                show this text
   --version             show the version
 
@@ -50,6 +57,12 @@ struct Options {
     std::uint64_t seed = 1;
     std::filesystem::path content = defaultContentDir();
     double seconds = kDefaultPlaySeconds;
+    bool secondsGiven = false;
+    bool headless = false;
+    std::string scene;
+    std::optional<std::string> scenarioFile;
+    frontend::PixelSize size{1280, 720};
+    std::string pictureFile;
     bool help = false;
     bool version = false;
 };
@@ -64,6 +77,18 @@ double positiveNumber(const std::string& option, const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || !std::isfinite(value))
         throw UsageError{option + " needs a positive number, not \"" + text + "\""};
     return value;
+}
+
+frontend::PixelSize pixelSize(const std::string& text) {
+    int width = 0, height = 0;
+    const char* const end = text.data() + text.size();
+    const auto [x, ec1] = std::from_chars(text.data(), end, width);
+    if (ec1 == std::errc() && x != end && *x == 'x') {
+        const auto [last, ec2] = std::from_chars(x + 1, end, height);
+        if (ec2 == std::errc() && last == end && width > 0 && height > 0 && width <= 8192 && height <= 8192)
+            return {width, height};
+    }
+    throw UsageError{"--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not \"" + text + "\""};
 }
 
 Options parse(const std::vector<std::string>& args) {
@@ -92,11 +117,22 @@ Options parse(const std::vector<std::string>& args) {
                 throw UsageError{"--seed needs a whole number >= 0, not \"" + text + "\""};
         } else if (a == "--content") {
             o.content = value();
+        } else if (a == "--scene") {
+            o.scene = value();
+        } else if (a == "--scenario") {
+            o.scenarioFile = value();
+        } else if (a == "--size") {
+            o.size = pixelSize(value());
+        } else if (a == "--out") {
+            o.pictureFile = value();
         } else if (a == "--seconds") {
             o.seconds = positiveNumber(a, value());
+            o.secondsGiven = true;
+        } else if (a == "--headless") {
+            o.headless = true;
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
-        } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes")) {
+        } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot")) {
             o.command = a;
             commandSeen = true;
         } else if (!commandSeen) {
@@ -108,6 +144,11 @@ Options parse(const std::vector<std::string>& args) {
     if (o.command == "play" && !o.positional.empty()) throw UsageError{"play takes no file or folder"};
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
+    if (o.command == "screenshot") {
+        if (!o.positional.empty()) throw UsageError{"screenshot takes no file or folder but its options"};
+        if (o.scene.empty()) throw UsageError{"screenshot needs --scene NAME"};
+        if (o.pictureFile.empty()) throw UsageError{"screenshot needs --out FILE.png"};
+    }
     // The same bound as a scenario's `advance S s`.
     if (o.seconds / o.step > INT_MAX) {
         std::ostringstream seconds;
@@ -147,6 +188,10 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         err << "citydrive: not playing without the preference store " << settings.prefsPath << "\n";
         return 2;
     }
+    if (!o.headless) {
+        const std::optional<double> seconds = o.secondsGiven ? std::optional<double>(o.seconds) : std::nullopt;
+        if (const std::optional<int> code = playInWindow(*world, seconds, out)) return *code;
+    }
     out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
     return playHeadless(*world, o.seconds, out);
 }
@@ -165,6 +210,42 @@ int scenario(const Options& o, std::ostream& out) {
     for (const std::string& file : o.positional) runner.runFile(file);
     runner.printSummary();
     return runner.exitCode();
+}
+
+// Loads the scene in a fresh world (with `log` attached first) and runs the frame that applies it.
+std::unique_ptr<engine::World> worldOnScene(const Options& o, std::shared_ptr<engine::LogSink> log) {
+    WorldSettings settings = settingsFor(o, o.prefs.value_or(":memory:"));
+    settings.log = std::move(log);
+    auto world = makeGameWorld(settings);
+    if (storeRefused(*world, settings)) throw std::runtime_error(world->prefs().fallbackReason());
+    if (!world->scenes().find(o.scene)) throw std::runtime_error("the scene list has no scene \"" + o.scene + "\"");
+    world->loadScene(o.scene);
+    world->step();
+    if (world->activeSceneName() != o.scene) throw std::runtime_error("scene \"" + o.scene + "\" did not load");
+    return world;
+}
+
+int screenshot(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<frontend::Pixels> picture;
+    int code = 0;
+    if (o.scenarioFile) {
+        ScenarioRunner runner([&o](std::shared_ptr<engine::LogSink> log) { return worldOnScene(o, std::move(log)); },
+                              out);
+        runner.setAfterRun([&](engine::World& world) { picture = frontend::renderOffscreen(world, o.size); });
+        runner.runFile(*o.scenarioFile);
+        runner.printSummary();
+        code = runner.exitCode();
+    } else {
+        const auto world = worldOnScene(o, std::make_shared<engine::TerminalSink>(err));
+        picture = frontend::renderOffscreen(*world, o.size);
+    }
+    if (code != 0 || !picture) {
+        err << "citydrive: no screenshot: the scenario did not pass\n";
+        return code != 0 ? code : 1;
+    }
+    frontend::savePng(*picture, o.pictureFile);
+    out << "screenshot: " << o.pictureFile << " (" << o.size.width << "x" << o.size.height << ")\n";
+    return 0;
 }
 
 int checkScenesCommand(const Options& o, std::ostream& out) {
@@ -194,6 +275,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (o.command == "scenario") return scenario(o, out);
     if (o.command == "check-scenes") return checkScenesCommand(o, out);
+    if (o.command == "screenshot") return screenshot(o, out, err);
     return play(o, out, err);
 }
 

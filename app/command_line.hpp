@@ -1,9 +1,12 @@
 #pragma once
 // The citydrive program's command line:
 //
-//   citydrive [play] [--seconds S]      the game (headless until the window arrives)
+//   citydrive [play] [--seconds S] [--headless]
+//                                       the game: in a window where a display exists, else headless
 //   citydrive scenario FILE...          runs scenario files headless and prints their output
 //   citydrive check-scenes [DIR]        checks every scene file of DIR/scenes.json
+//   citydrive screenshot --scene NAME [--scenario FILE] [--size WxH] --out FILE.png
+//                                       draws one frame offscreen after the scenario
 //   options: --prefs FILE, --step SECONDS, --seed N, --content DIR, --help, --version
 //
 // Exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem (a preference store

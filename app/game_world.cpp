@@ -1,5 +1,6 @@
 #include "app/game_world.hpp"
 
+#include "app/frontend/render_shapes.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
 #include "engine/runtime/world.hpp"
@@ -25,6 +26,7 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     options.rethrowInternalErrors = false;  // the player's game logs an engine fault and plays on
     auto world = std::make_unique<engine::World>(options);
     world->random().reseed(settings.seed);
+    frontend::addShapeMeshes(world->assets());
     if (settings.log) world->log().addSink(settings.log);
     if (settings.prefsPath != ":memory:") world->openPreferences(settings.prefsPath);
     if (!settings.scenesDir.empty())

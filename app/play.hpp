@@ -1,8 +1,10 @@
 #pragma once
-// `citydrive play` without a window: the headless game. Loads the scene with build index 0 and runs
-// frames at the world's fixed step until `seconds` of real time have passed or the game asks to quit,
-// printing a line whenever the active scene changes and once per second of real time.
+// `citydrive play`: the game. In a window where a display exists (playInWindow), else headless
+// (playHeadless). Both load the scene with build index 0 and step the world at its fixed step; the
+// window on the wall clock (several steps, or none, in a drawn frame), headless as fast as it can.
+// Headless, a line is printed whenever the active scene changes and once per second of real time.
 #include <iosfwd>
+#include <optional>
 
 namespace engine {
 class World;
@@ -12,5 +14,10 @@ namespace app {
 
 // 0 after a full run, 2 when there is no scene 0 or it does not load.
 int playHeadless(engine::World& world, double seconds, std::ostream& out);
+
+// The game in a window until the player closes it, the game asks to quit, or `seconds` of real
+// time (when given) have passed. Returns as playHeadless, and nullopt without a window (no display,
+// or SDL could not open it; `out` says why), before anything ran.
+std::optional<int> playInWindow(engine::World& world, std::optional<double> seconds, std::ostream& out);
 
 }  // namespace app

@@ -20,7 +20,8 @@ declare -A may=(
     [gameplay]="$engine_all core"
     [ads]="$engine_all core gameplay"
     [missions]="$engine_all core gameplay ads"
-    [app]="$engine_all core gameplay ads missions"
+    [app]="$engine_all core gameplay ads missions app/frontend"
+    [app/frontend]="$engine_all"
     [bench]="$engine_all"
 )
 
@@ -31,9 +32,8 @@ for folder in engine core gameplay ads missions app; do
     for below in ${may[$folder]}; do allowed+=" tests/$below"; done
     may[tests/$folder]="$allowed"
 done
-
-# The front-end's tests are the app's, in a folder of their own.
-may[tests/frontend]="${may[tests/app]} tests/frontend"
+# The front-end's tests draw and play the game's worlds.
+may[tests/frontend]="${may[tests/app]} app tests/frontend"
 
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {
@@ -63,14 +63,14 @@ while IFS= read -r hit; do
 done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(bt[A-Za-z]*\.h|Bullet[A-Za-z]*/|LinearMath/)' \
     $(find engine core gameplay ads missions app bench tests -name '*.hpp' 2>/dev/null) /dev/null)
 
-# The window, renderer and sound libraries belong to the front-end (app/frontend/): the engine and the
-# game folders, and their tests, never include their headers.
-frontend_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(AL|SDL2?|epoxy|EGL|GL)/'
+# The window, GL, EGL, text, picture and sound libraries stay in the front-end (app/frontend/): the
+# engine, the game folders, the benchmarks and their tests never include their headers.
+platform_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|epoxy/[^>]*|EGL/[^>]*|GL/[^>]*|GLES[^>]*|AL/[^>]*)>'
 while IFS= read -r hit; do
-    echo "$hit: a front-end library header outside the front-end" >&2
+    echo "$hit: a platform header outside app/frontend" >&2
     status=1
-done < <(grep -rnE --include='*.cpp' --include='*.hpp' "$frontend_headers" engine core gameplay ads missions \
-    tests/engine tests/core tests/gameplay tests/ads tests/missions 2>/dev/null)
+done < <(grep -rnE "$platform_headers" engine core gameplay ads missions bench \
+    tests/engine tests/core tests/gameplay tests/ads tests/missions --include='*.cpp' --include='*.hpp' 2>/dev/null)
 
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

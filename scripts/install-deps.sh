@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
     libopenal-dev
+    libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     xvfb
 )
 

@@ -593,6 +593,7 @@ void ScenarioRunner::run(const std::string& file, const std::string& text) {
         }
     }
     reportInternalErrors(file, *log);
+    if (afterRun_) afterRun_(*world);
 }
 
 // The game logs an engine fault and goes on, as the shipped game must; a scenario that met one

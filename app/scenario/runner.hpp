@@ -31,6 +31,9 @@ public:
 
     ScenarioRunner(WorldFactory makeWorld, std::ostream& out);
 
+    // Called with a file's world once all of its commands have run, before the world goes.
+    void setAfterRun(std::function<void(engine::World&)> afterRun) { afterRun_ = std::move(afterRun); }
+
     // Runs the script `text` named `file` in messages.
     void run(const std::string& file, const std::string& text);
     // Reads and runs a file; an unreadable file or one that is not a regular file (a folder) is an
@@ -49,6 +52,7 @@ private:
     void reportInternalErrors(const std::string& file, const engine::CaptureSink& log);
 
     WorldFactory makeWorld_;
+    std::function<void(engine::World&)> afterRun_;
     std::ostream& out_;
     int passed_ = 0;
     int failed_ = 0;

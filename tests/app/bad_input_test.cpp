@@ -232,7 +232,7 @@ const std::vector<Case> kCases = {
          writeScene(d, "[]");
          writeForeignStore(d / "prefs.sqlite3");
      },
-     {"play", "--content", "{dir}", "--prefs", "{dir}/prefs.sqlite3", "--seconds", "0.1"},
+     {"play", "--headless", "--content", "{dir}", "--prefs", "{dir}/prefs.sqlite3", "--seconds", "0.1"},
      2,
      "citydrive: not playing without the preference store {dir}/prefs.sqlite3",
      false,

@@ -36,7 +36,7 @@ TEST(PrefsOptionTest, PlayReportsACorruptStoreOnceAndStartsOnAnEmptyOne) {
     writeFile(path, kGarbage);
 
     std::ostringstream out, err;
-    EXPECT_EQ(app::runCitydrive({"play", "--prefs", path, "--seconds", "0.1"}, out, err), 0);
+    EXPECT_EQ(app::runCitydrive({"play", "--headless", "--prefs", path, "--seconds", "0.1"}, out, err), 0);
     EXPECT_EQ(count(err.str(), "error: preference store " + path + " could not be read"), 1u) << err.str();
     EXPECT_EQ(count(err.str(), "preference store"), 1u) << err.str();
 

@@ -1,0 +1,189 @@
+#include "app/frontend/platform_events.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/frontend/render_world.hpp"
+#include "engine/runtime/world.hpp"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kStickDeadZone = 12000;  // of 32767
+constexpr int kTriggerPull = 8000;
+
+// The game's name for a key, or "" for one it does not read.
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_SPACE: return "space";
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_w: return "w";
+    case SDLK_a: return "a";
+    case SDLK_s: return "s";
+    case SDLK_d: return "d";
+    case SDLK_e: return "e";
+    case SDLK_l: return "l";
+    case SDLK_h: return "h";
+    default: return "";
+    }
+}
+
+std::string controllerButtonKey(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "space";
+    case SDL_CONTROLLER_BUTTON_B: return "e";
+    case SDL_CONTROLLER_BUTTON_START: return "escape";
+    default: return "";
+    }
+}
+
+PixelSize windowSize(Uint32 windowId) {
+    PixelSize size;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &size.width, &size.height);
+    return size;
+}
+
+}  // namespace
+
+WindowInput::~WindowInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+}
+
+engine::Vec2 WindowInput::toCanvas(float x, float y, PixelSize window) const {
+    engine::Vec2 reference{1920, 1080};
+    const std::vector<engine::Canvas*> canvases = shownComponents<engine::Canvas>(world_);
+    if (!canvases.empty()) reference = canvases.front()->referenceResolution;
+    if (window.width <= 0 || window.height <= 0) return {};
+    return {x / static_cast<float>(window.width) * reference.x,
+            (1 - y / static_cast<float>(window.height)) * reference.y};
+}
+
+// The last drawn of the shown buttons under the point: the one on top.
+engine::Button* WindowInput::buttonAt(engine::Vec2 p) const {
+    engine::Button* found = nullptr;
+    for (engine::Button* button : shownComponents<engine::Button>(world_)) {
+        const auto* rect = button->object().getComponent<engine::UIRect>();
+        if (!rect) continue;
+        const engine::UIArea a = rect->canvasArea();
+        if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y) found = button;
+    }
+    return found;
+}
+
+void WindowInput::pointerDown(int finger, engine::Vec2 at) {
+    world_.input().touchDown(finger, at);
+    if (engine::Button* button = buttonAt(at); button && button->interactable) pressed_ = button;
+}
+
+void WindowInput::pointerUp(int finger, engine::Vec2 at) {
+    world_.input().touchUp(finger);
+    engine::Button* held = pressed_.get();
+    pressed_ = nullptr;
+    if (held && buttonAt(at) == held) held->click();
+}
+
+void WindowInput::hold(const std::string& key, bool held) {
+    bool& state = controllerKeys_[key];
+    if (state == held) return;
+    state = held;
+    if (held)
+        world_.input().keyDown(key);
+    else
+        world_.input().keyUp(key);
+}
+
+void WindowInput::controllerAxis(int axis, int value) {
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        hold("a", value < -kStickDeadZone);
+        hold("d", value > kStickDeadZone);
+    } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        hold("w", value > kTriggerPull);
+    } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+        hold("s", value > kTriggerPull);
+    }
+}
+
+WindowRequests WindowInput::poll() {
+    WindowRequests requests;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: requests.quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.setAppPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.setAppPaused(false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) requests.toggleFullScreen = true;
+            const std::string name = keyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            if (e.type == SDL_KEYDOWN)
+                world_.input().keyDown(name);
+            else
+                world_.input().keyUp(name);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const engine::Vec2 at =
+                toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), windowSize(e.button.windowID));
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                pointerDown(0, at);
+            else
+                pointerUp(0, at);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            world_.input().touchMove(0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                                 windowSize(e.motion.windowID)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Finger positions come as shares of the window.
+            const engine::Vec2 at = toCanvas(e.tfinger.x, e.tfinger.y, {1, 1});
+            const int finger = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
+            if (e.type == SDL_FINGERDOWN)
+                pointerDown(finger, at);
+            else if (e.type == SDL_FINGERUP)
+                pointerUp(finger, at);
+            else
+                world_.input().touchMove(finger, at);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto found = controllers_.find(e.cdevice.which); found != controllers_.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(found->second));
+                controllers_.erase(found);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: controllerAxis(e.caxis.axis, e.caxis.value); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const std::string key = controllerButtonKey(e.cbutton.button);
+            if (!key.empty()) hold(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        default: break;
+        }
+    }
+    return requests;
+}
+
+}  // namespace frontend

@@ -1,0 +1,55 @@
+#pragma once
+// The window's events, fed to the game through the engine's input layer:
+// - the mouse and touches are touches in canvas units (the window shows the first shown canvas's
+//   reference resolution); the mouse is finger 0. A press that goes down and comes up on the same
+//   button clicks it; while it is held the button shows pressed.
+// - the keys the game reads are held keys: arrows, W/A/S/D, Space, E, L, H and Esc ("escape").
+// - a game controller holds the same keys: its left stick steers ("a"/"d"), its right trigger
+//   accelerates ("w"), its left trigger brakes ("s"), A is the hand brake ("space"), B gets in or
+//   out ("e"), Start pauses ("escape").
+// - losing the focus pauses the app (World::setAppPaused) and gaining it resumes it.
+#include <map>
+#include <string>
+
+#include "app/frontend/render_surface.hpp"
+#include "engine/media/ui.hpp"
+#include "engine/runtime/handle.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+struct WindowRequests {
+    bool quit = false;
+    bool toggleFullScreen = false;
+};
+
+class WindowInput {
+public:
+    explicit WindowInput(engine::World& world) : world_(world) {}
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // Takes every waiting event.
+    WindowRequests poll();
+    // The button held down now, if any.
+    const engine::Button* pressed() const { return pressed_.get(); }
+
+private:
+    engine::Vec2 toCanvas(float x, float y, PixelSize window) const;
+    engine::Button* buttonAt(engine::Vec2 canvasPoint) const;
+    void pointerDown(int finger, engine::Vec2 at);
+    void pointerUp(int finger, engine::Vec2 at);
+    void hold(const std::string& key, bool held);
+    void controllerAxis(int axis, int value);
+
+    engine::World& world_;
+    engine::Handle<engine::Button> pressed_;
+    std::map<std::string, bool> controllerKeys_;
+    std::map<int, void*> controllers_;  // SDL_GameController by joystick instance id
+};
+
+}  // namespace frontend

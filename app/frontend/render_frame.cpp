@@ -1,0 +1,12 @@
+#include "app/frontend/render_frame.hpp"
+
+namespace frontend {
+
+void Renderer::draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer) {
+    surface.bind();
+    const PixelSize size = surface.size();
+    scene_.draw(world, size);
+    ui_.draw(world, size, pointer);
+}
+
+}  // namespace frontend

@@ -1,0 +1,26 @@
+#pragma once
+// One frame of the game on a surface: the 3D view, then the UI over it. Made and used with the
+// surface's context current (it keeps GL objects between frames).
+#include "app/frontend/render_scene.hpp"
+#include "app/frontend/render_surface.hpp"
+#include "app/frontend/render_ui.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+class Renderer {
+public:
+    explicit Renderer(SceneLook look = {}) : scene_(look) {}
+
+    // Draws the world as it is now into the surface (without presenting it).
+    void draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer = {});
+
+private:
+    SceneRenderer scene_;
+    UiRenderer ui_;
+};
+
+}  // namespace frontend

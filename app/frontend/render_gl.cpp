@@ -1,0 +1,106 @@
+#include "app/frontend/render_gl.hpp"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+namespace frontend {
+
+namespace {
+
+unsigned compile(GLenum stage, const char* source) {
+    const unsigned shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("a shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
+    const unsigned vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    const unsigned fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    id_ = glCreateProgram();
+    glAttachShader(id_, vertex);
+    glAttachShader(id_, fragment);
+    glLinkProgram(id_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+        glDeleteProgram(id_);
+        throw std::runtime_error(std::string("a shader program does not link: ") + log);
+    }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+void GlProgram::use() const { glUseProgram(id_); }
+
+int GlProgram::location(const char* name) const { return glGetUniformLocation(id_, name); }
+
+void GlProgram::set(const char* name, const Mat4& value) const {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, value.m.data());
+}
+
+void GlProgram::set(const char* name, const engine::Vec3& value) const {
+    glUniform3f(location(name), value.x, value.y, value.z);
+}
+
+void GlProgram::set(const char* name, const engine::Color& value) const {
+    glUniform4f(location(name), value.r, value.g, value.b, value.a);
+}
+
+void GlProgram::set(const char* name, float value) const { glUniform1f(location(name), value); }
+
+void GlProgram::set(const char* name, int value) const { glUniform1i(location(name), value); }
+
+GlMesh::GlMesh() {
+    glGenVertexArrays(1, &array_);
+    glGenBuffers(1, &vertices_);
+    glGenBuffers(1, &indices_);
+}
+
+GlMesh::~GlMesh() {
+    glDeleteBuffers(1, &indices_);
+    glDeleteBuffers(1, &vertices_);
+    glDeleteVertexArrays(1, &array_);
+}
+
+void GlMesh::upload(const float* vertices, int vertexCount, int floatsPerVertex, const int* layout,
+                    const unsigned* indices, int indexCount, bool changesOften) {
+    const GLenum usage = changesOften ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(array_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float)) * vertexCount * floatsPerVertex, vertices,
+                 usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(unsigned)) * indexCount, indices, usage);
+    const GLsizei stride = static_cast<GLsizei>(sizeof(float)) * floatsPerVertex;
+    int offset = 0;
+    for (unsigned attribute = 0; layout[attribute] != 0; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, layout[attribute], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+        offset += layout[attribute];
+    }
+    indexCount_ = indexCount;
+}
+
+void GlMesh::draw() const {
+    glBindVertexArray(array_);
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace frontend

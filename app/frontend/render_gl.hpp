@@ -1,0 +1,49 @@
+#pragma once
+// Small owners of GL objects for the renderer. Each needs the surface's context current while it is
+// made, used and destroyed.
+#include <string>
+
+#include "app/frontend/render_math.hpp"
+#include "engine/base/math.hpp"
+
+namespace frontend {
+
+// A linked shader program. Throws std::runtime_error with the compiler's log when a stage fails.
+class GlProgram {
+public:
+    GlProgram(const char* vertexSource, const char* fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    void use() const;
+    void set(const char* name, const Mat4& value) const;
+    void set(const char* name, const engine::Vec3& value) const;
+    void set(const char* name, const engine::Color& value) const;
+    void set(const char* name, float value) const;
+    void set(const char* name, int value) const;
+
+private:
+    int location(const char* name) const;
+    unsigned id_ = 0;
+};
+
+// A vertex array with one vertex buffer and one index buffer; vertices are interleaved floats.
+class GlMesh {
+public:
+    GlMesh();
+    ~GlMesh();
+    GlMesh(const GlMesh&) = delete;
+    GlMesh& operator=(const GlMesh&) = delete;
+
+    // `floatsPerVertex` floats a vertex; `layout` gives each attribute's float count in order (0 ends).
+    void upload(const float* vertices, int vertexCount, int floatsPerVertex, const int* layout, const unsigned* indices,
+                int indexCount, bool changesOften);
+    void draw() const;
+
+private:
+    unsigned array_ = 0, vertices_ = 0, indices_ = 0;
+    int indexCount_ = 0;
+};
+
+}  // namespace frontend

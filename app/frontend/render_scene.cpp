@@ -1,0 +1,219 @@
+#include "app/frontend/render_scene.hpp"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "app/frontend/render_material.hpp"
+#include "app/frontend/render_world.hpp"
+#include "engine/media/render.hpp"
+
+namespace frontend {
+
+using engine::Color;
+using engine::Vec3;
+
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 color;
+uniform mat4 model;
+uniform mat4 viewProjection;
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    worldNormal = transpose(inverse(mat3(model))) * normal;
+    vertexColor = color;
+    gl_Position = viewProjection * world;
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 vertexColor;
+uniform vec4 surface;
+uniform int lit;
+uniform vec3 toSun;
+uniform vec4 sunColor;
+uniform vec4 ambient;
+uniform vec3 cameraPosition;
+uniform vec4 fogColor;
+uniform float fogStart;
+uniform float fogEnd;
+out vec4 fragment;
+void main() {
+    vec4 base = surface * vertexColor;
+    vec3 light = vec3(1.0);
+    if (lit == 1) {
+        // Both faces of a surface catch the sun, so open meshes look the same from either side.
+        float facing = abs(dot(normalize(worldNormal), toSun));
+        light = ambient.rgb + sunColor.rgb * facing;
+    }
+    float fog = clamp((distance(worldPosition, cameraPosition) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
+    fragment = vec4(mix(base.rgb * light, fogColor.rgb, fog), base.a);
+}
+)";
+
+// position 3, normal 3, colour 4
+constexpr int kFloatsPerVertex = 10;
+constexpr int kLayout[] = {3, 3, 4, 0};
+
+// Smooth normals from the triangles, for meshes that bring none.
+std::vector<Vec3> computedNormals(const engine::Mesh& mesh) {
+    std::vector<Vec3> normals(mesh.vertices.size());
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        const Vec3 n = engine::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        for (const int i : {a, b, c}) normals[i] += n;
+    }
+    for (Vec3& n : normals) n = n.length() > 0 ? n.normalized() : Vec3{0, 1, 0};
+    return normals;
+}
+
+bool validTriangles(const engine::Mesh& mesh) {
+    for (const int i : mesh.triangles)
+        if (i < 0 || static_cast<std::size_t>(i) >= mesh.vertices.size()) return false;
+    return mesh.triangles.size() % 3 == 0;
+}
+
+void put(std::vector<float>& out, const Vec3& p, const Vec3& n, const Color& c) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+}
+
+Vec3 toSun(const engine::World& world, const SceneLook& look, Color& sunColor) {
+    for (engine::Light* light : shownComponents<engine::Light>(world)) {
+        sunColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                    light->color.b * light->intensity, 1};
+        return (light->object().transform().forward() * -1).normalized();
+    }
+    sunColor = look.sunColor;
+    return (look.sunDirection * -1).normalized();
+}
+
+}  // namespace
+
+struct SceneRenderer::CachedMesh {
+    std::weak_ptr<engine::Mesh> source;
+    std::size_t vertexCount = 0;
+    std::size_t triangleCount = 0;
+    std::unique_ptr<GlMesh> gl;
+};
+
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look) {
+    const engine::Camera* camera = engine::currentCamera(world);
+    if (!camera || size.width <= 0 || size.height <= 0) return std::nullopt;
+    const engine::Transform& t = camera->object().transform();
+    const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+    return perspective(camera->fieldOfView, aspect, look.nearPlane, look.farPlane) *
+           viewMatrix(t.position(), t.rotation());
+}
+
+SceneRenderer::SceneRenderer(SceneLook look) : look_(look), program_(kVertexShader, kFragmentShader) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+const GlMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) {
+    CachedMesh& cached = meshes_[mesh.get()];
+    // A mesh is uploaded again when it is a new one at a recycled address or its size changed.
+    if (cached.gl && cached.source.lock() == mesh && cached.vertexCount == mesh->vertices.size() &&
+        cached.triangleCount == mesh->triangles.size())
+        return *cached.gl;
+    const std::vector<Vec3> normals =
+        mesh->normals.size() == mesh->vertices.size() ? mesh->normals : computedNormals(*mesh);
+    const bool colored = mesh->colors.size() == mesh->vertices.size();
+    std::vector<float> vertices;
+    vertices.reserve(mesh->vertices.size() * kFloatsPerVertex);
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i)
+        put(vertices, mesh->vertices[i], normals[i], colored ? mesh->colors[i] : Color{});
+    const std::vector<unsigned> indices(mesh->triangles.begin(), mesh->triangles.end());
+    if (!cached.gl) cached.gl = std::make_unique<GlMesh>();
+    cached.gl->upload(vertices.data(), static_cast<int>(mesh->vertices.size()), kFloatsPerVertex, kLayout,
+                      indices.data(), static_cast<int>(indices.size()), false);
+    cached.source = mesh;
+    cached.vertexCount = mesh->vertices.size();
+    cached.triangleCount = mesh->triangles.size();
+    return *cached.gl;
+}
+
+void SceneRenderer::draw(const engine::World& world, PixelSize size) {
+    glClearColor(look_.sky.r, look_.sky.g, look_.sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_);
+    if (!viewProjection) return;
+    const Vec3 cameraPosition = engine::currentCamera(world)->object().transform().position();
+
+    Color sunColor;
+    program_.use();
+    program_.set("viewProjection", *viewProjection);
+    program_.set("toSun", toSun(world, look_, sunColor));
+    program_.set("sunColor", sunColor);
+    program_.set("ambient", look_.ambient);
+    program_.set("cameraPosition", cameraPosition);
+    program_.set("fogColor", look_.sky);
+    program_.set("fogStart", look_.fogStart);
+    program_.set("fogEnd", look_.fogEnd);
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    drawMeshes(world, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(world, true);
+    drawLines(world, cameraPosition);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+
+    // Meshes no longer alive leave the cache.
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void SceneRenderer::drawMeshes(const engine::World& world, bool transparent) {
+    program_.set("lit", 1);
+    for (const engine::MeshRenderer* renderer : shownComponents<engine::MeshRenderer>(world)) {
+        const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->triangles.empty() || !validTriangles(*filter->mesh)) continue;
+        const Color surface = surfaceColor(renderer->material().get());
+        if ((surface.a < 1) != transparent) continue;
+        const engine::Transform& t = renderer->object().transform();
+        program_.set("model", modelMatrix(t.position(), t.rotation(), t.lossyScale()));
+        program_.set("surface", surface);
+        meshFor(filter->mesh).draw();
+    }
+}
+
+// Each line is a flat ribbon `width` wide that turns its face to the camera along its length.
+void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosition) {
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+    for (const engine::LineRenderer* line : shownComponents<engine::LineRenderer>(world)) {
+        const Color tint = surfaceColor(line->material.get());
+        const Color c{line->color.r * tint.r, line->color.g * tint.g, line->color.b * tint.b, line->color.a * tint.a};
+        for (std::size_t i = 0; i + 1 < line->points.size(); ++i) {
+            const Vec3 a = line->points[i], b = line->points[i + 1];
+            const Vec3 along = b - a;
+            const Vec3 side = engine::cross(along, cameraPosition - a);
+            if (along.length() == 0 || side.length() == 0) continue;
+            const Vec3 half = side.normalized() * (line->width / 2);
+            const auto first = static_cast<unsigned>(vertices.size() / kFloatsPerVertex);
+            for (const Vec3& p : {a - half, a + half, b + half, b - half}) put(vertices, p, {0, 1, 0}, c);
+            for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
+        }
+    }
+    if (indices.empty()) return;
+    program_.set("lit", 0);
+    program_.set("model", Mat4{});
+    program_.set("surface", Color{});
+    lines_.upload(vertices.data(), static_cast<int>(vertices.size() / kFloatsPerVertex), kFloatsPerVertex, kLayout,
+                  indices.data(), static_cast<int>(indices.size()), true);
+    lines_.draw();
+}
+
+}  // namespace frontend

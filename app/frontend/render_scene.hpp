@@ -1,0 +1,59 @@
+#pragma once
+// The 3D view: every shown mesh renderer with its mesh filter's mesh and its first material, and
+// every shown line renderer, drawn through the world's current camera, lit by a sun and an ambient
+// light, under a sky colour with fog that fades far things into it. Without a camera only the sky
+// shows.
+//
+// The sun is the first shown Light, shining along its object's forward axis with its colour times
+// its intensity; without one the look's own sun lights the scene.
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "app/frontend/render_gl.hpp"
+#include "app/frontend/render_math.hpp"
+#include "app/frontend/render_surface.hpp"
+#include "engine/base/math.hpp"
+
+namespace engine {
+struct Mesh;
+class World;
+}  // namespace engine
+
+namespace frontend {
+
+struct SceneLook {
+    engine::Color sky{0.55f, 0.72f, 0.92f, 1};
+    engine::Color ambient{0.34f, 0.36f, 0.40f, 1};
+    engine::Vec3 sunDirection{-0.35f, -1, 0.45f};  // the way the light travels
+    engine::Color sunColor{0.58f, 0.56f, 0.50f, 1};
+    float fogStart = 80;  // metres from the camera
+    float fogEnd = 400;
+    float nearPlane = 0.1f;
+    float farPlane = 1000;
+};
+
+// World to clip space through the world's current camera at that surface size; none without one.
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look = {});
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SceneLook look = {});
+    ~SceneRenderer();
+
+    // Clears the bound framebuffer to the sky and draws the world into it.
+    void draw(const engine::World& world, PixelSize size);
+
+private:
+    struct CachedMesh;
+    const GlMesh& meshFor(const std::shared_ptr<engine::Mesh>& mesh);
+    void drawMeshes(const engine::World& world, bool transparent);
+    void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);
+
+    SceneLook look_;
+    GlProgram program_;
+    std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+    GlMesh lines_;
+};
+
+}  // namespace frontend
