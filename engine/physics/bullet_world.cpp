@@ -53,6 +53,13 @@ btTransform objectFrame(const SceneObject& o) {
 bool sameFrame(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
+// A collider's offset in its body, worked out anew every sync from the body's moving frame, differs
+// by rounding from one sync to the next; only a real change rebuilds the body.
+bool nearFrame(const btTransform& a, const btTransform& b) {
+    constexpr float kMetres = 1e-4f, kAlignment = 1 - 1e-6f;
+    return a.getOrigin().distance2(b.getOrigin()) < kMetres * kMetres &&
+           std::abs(a.getRotation().dot(b.getRotation())) > kAlignment;
+}
 
 // A shape and, for meshes, the triangles it reads.
 struct BuiltShape {
@@ -126,7 +133,7 @@ struct BodySlot {
         btTransform offset;  // in the body's frame
         btCollisionShape* shape;
         bool operator==(const Part& o) const {
-            return slot == o.slot && shape == o.shape && sameFrame(offset, o.offset);
+            return slot == o.slot && shape == o.shape && nearFrame(offset, o.offset);
         }
     };
     Handle<RigidBody> body;
@@ -151,7 +158,10 @@ struct BulletWorld::State {
     }
     ~State() {
         for (auto& b : bodies)
-            if (b->rigid) world.removeRigidBody(b->rigid.get());
+            if (b->rigid) {
+                releaseAttachments(*b->rigid);
+                world.removeRigidBody(b->rigid.get());
+            }
         for (auto& c : colliders)
             if (c->object) world.removeCollisionObject(c->object.get());
     }
@@ -182,6 +192,8 @@ struct BulletWorld::State {
     void rebuildBody(BodySlot& slot, bool dynamic, float mass);
     void removeUnseen();
     void writeBack(BodySlot& slot);
+    void placeAttachments();
+    void releaseAttachments(const btRigidBody& rigid);
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -196,7 +208,13 @@ struct BulletWorld::State {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::unordered_map<std::uint64_t, ColliderSlot*> colliderIndex;
     std::unordered_map<std::uint64_t, BodySlot*> bodyIndex;
-    std::vector<ColliderSlot*> triggers;                     // this step's, in enable order
+    std::vector<ColliderSlot*> triggers;  // this step's, in enable order
+    struct AttachmentSlot {
+        std::uint64_t body;
+        Attachment* attachment;
+        btRigidBody* on = nullptr;  // the Bullet body it is attached to now
+    };
+    std::vector<AttachmentSlot> attachments;                 // in the order they were added
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once no body holds them
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     std::uint64_t pass = 0;
@@ -228,6 +246,7 @@ void BulletWorld::sync(const std::vector<Collider*>& colliders, const std::vecto
     for (auto& b : s.bodies)
         if (b->seen == s.pass) s.syncBody(*b, matrix);
     s.removeUnseen();
+    s.placeAttachments();
     s.retired.clear();
     s.retiredMeshes.clear();
 }
@@ -328,7 +347,10 @@ void BulletWorld::State::syncBody(BodySlot& slot, const LayerMask* matrix) {
 }
 
 void BulletWorld::State::rebuildBody(BodySlot& slot, bool dynamic, float mass) {
-    if (slot.rigid) world.removeRigidBody(slot.rigid.get());
+    if (slot.rigid) {
+        releaseAttachments(*slot.rigid);
+        world.removeRigidBody(slot.rigid.get());
+    }
     if (slot.ownShape) retired.push_back(std::move(slot.ownShape));
     slot.parts = slot.nextParts;
     slot.dynamic = dynamic;
@@ -377,7 +399,10 @@ void BulletWorld::State::removeUnseen() {
     // Bodies first: their shapes may be parts owned by colliders that go too.
     std::erase_if(bodies, [&](std::unique_ptr<BodySlot>& b) {
         if (b->seen == pass) return false;
-        if (b->rigid) world.removeRigidBody(b->rigid.get());
+        if (b->rigid) {
+            releaseAttachments(*b->rigid);
+            world.removeRigidBody(b->rigid.get());
+        }
         std::erase_if(bodyIndex, [&](const auto& entry) { return entry.second == b.get(); });
         return true;
     });
@@ -387,6 +412,39 @@ void BulletWorld::State::removeUnseen() {
         std::erase_if(colliderIndex, [&](const auto& entry) { return entry.second == c.get(); });
         return true;
     });
+}
+
+// --- attachments -----------------------------------------------------------------------------------------
+
+void BulletWorld::addAttachment(const RigidBody& body, Attachment& attachment) {
+    state_->attachments.push_back({keyOf(body.handleId()), &attachment});
+}
+
+void BulletWorld::removeAttachment(Attachment& attachment) {
+    State& s = *state_;
+    std::erase_if(s.attachments, [&](const State::AttachmentSlot& a) {
+        if (a.attachment != &attachment) return false;
+        if (a.on) attachment.detach(s.world);
+        return true;
+    });
+}
+
+void BulletWorld::State::placeAttachments() {
+    for (AttachmentSlot& a : attachments) {
+        if (a.on) continue;
+        const BodySlot* slot = body(a.body);
+        if (!slot || !slot->rigid || !slot->dynamic) continue;
+        a.on = slot->rigid.get();
+        a.attachment->attach(world, *a.on);
+    }
+}
+
+void BulletWorld::State::releaseAttachments(const btRigidBody& rigid) {
+    for (AttachmentSlot& a : attachments)
+        if (a.on == &rigid) {
+            a.attachment->detach(world);
+            a.on = nullptr;
+        }
 }
 
 // --- stepping ---------------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #include "engine/base/math.hpp"
 #include "engine/physics/physics_settings.hpp"
 
+class btDynamicsWorld;
+class btRigidBody;
+
 namespace engine {
 
 class Collider;
@@ -48,6 +51,18 @@ public:
     };
     // The deepest contact with each collider that `moving`'s shape, moved by `offset`, overlaps.
     std::vector<Push> contacts(const Collider& moving, const Vec3& offset, LayerMask layers) const;
+
+    // Something that rides on one dynamic body's Bullet object (a car's raycast wheels). It is
+    // attached at the end of a sync once the body's object exists and is dynamic, and detached before
+    // that object is rebuilt or removed, or when the attachment is dropped.
+    class Attachment {
+    public:
+        virtual ~Attachment() = default;
+        virtual void attach(btDynamicsWorld& world, btRigidBody& body) = 0;
+        virtual void detach(btDynamicsWorld& world) = 0;
+    };
+    void addAttachment(const RigidBody& body, Attachment& attachment);
+    void removeAttachment(Attachment& attachment);
 
     struct Hit {
         Collider* collider;

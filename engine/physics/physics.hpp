@@ -107,6 +107,7 @@ public:
 private:
     friend class Collider;
     friend class RigidBody;
+    friend class VehicleBody;
 
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // enable sequence numbers, lower first
     struct Entry {
