@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game and starts it (in a window where a display exists, else headless, printing its
-# progress). Arguments, when given, go
-# to the game as they stand (for example `./run.sh scenario content/scenarios/smoke.scenario`).
+# progress). Arguments, when given, go to the game as they stand (for example `./run.sh scenario content/scenarios/smoke.scenario`).
 set -euo pipefail
 cd "$(dirname "$0")"
 
