@@ -9,6 +9,7 @@
 #include "app/frontend/platform_events.hpp"
 #include "app/frontend/platform_window.hpp"
 #include "app/frontend/render_frame.hpp"
+#include "app/frontend/sound_output.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace app {
@@ -76,6 +77,9 @@ std::optional<int> playInWindow(engine::World& world, std::optional<double> seco
     out << "play: in a window\n";
     frontend::Renderer renderer;
     frontend::WindowInput input(world);
+    // Without a sound card the game plays silent.
+    const std::unique_ptr<frontend::SoundOutput> sound = frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
+    if (!sound) out << "play: no sound device; playing without sound\n";
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double pending = 0;  // wall-clock seconds not stepped yet
@@ -92,6 +96,7 @@ std::optional<int> playInWindow(engine::World& world, std::optional<double> seco
             break;
         }
         if (seconds && world.time().realTime + 1e-6 >= *seconds) break;
+        if (sound) sound->update(world);
         renderer.draw(world, *window, {input.pressed()});
         window->present();
     }
