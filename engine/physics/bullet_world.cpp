@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/scene_object.hpp"
 
@@ -150,6 +151,15 @@ struct BodySlot {
     std::uint64_t seen = 0;
 };
 
+struct JointSlot {
+    Handle<Joint> joint;
+    JointDescription description;
+    std::uint64_t connected = 0;  // the other body's key when the constraint was made
+    std::unique_ptr<btTypedConstraint> constraint;
+    btRigidBody *a = nullptr, *b = nullptr;  // the Bullet bodies it holds now
+    std::uint64_t seen = 0;
+};
+
 struct BulletWorld::State {
     explicit State(const WorldSettings& settings) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -157,6 +167,8 @@ struct BulletWorld::State {
         world.setGravity(toBt(settings.gravity));
     }
     ~State() {
+        for (auto& j : joints)
+            if (j->constraint) world.removeConstraint(j->constraint.get());
         for (auto& b : bodies)
             if (b->rigid) {
                 releaseAttachments(*b->rigid);
@@ -194,6 +206,8 @@ struct BulletWorld::State {
     void writeBack(BodySlot& slot);
     void placeAttachments();
     void releaseAttachments(const btRigidBody& rigid);
+    void makeJoint(JointSlot& slot, btRigidBody& a, btRigidBody& b);
+    void dropJoint(JointSlot& slot);
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -214,7 +228,9 @@ struct BulletWorld::State {
         Attachment* attachment;
         btRigidBody* on = nullptr;  // the Bullet body it is attached to now
     };
-    std::vector<AttachmentSlot> attachments;                 // in the order they were added
+    std::vector<AttachmentSlot> attachments;         // in the order they were added
+    std::vector<std::unique_ptr<JointSlot>> joints;  // in the order they were first listed
+    std::unordered_map<std::uint64_t, JointSlot*> jointIndex;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once no body holds them
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     std::uint64_t pass = 0;
@@ -445,6 +461,74 @@ void BulletWorld::State::releaseAttachments(const btRigidBody& rigid) {
             a.attachment->detach(world);
             a.on = nullptr;
         }
+    for (auto& j : joints)
+        if (j->a == &rigid || j->b == &rigid) dropJoint(*j);
+}
+
+// --- joints ---------------------------------------------------------------------------------------------
+
+void BulletWorld::syncJoints(const std::vector<Joint*>& joints) {
+    State& s = *state_;
+    for (Joint* j : joints) {
+        const std::uint64_t key = keyOf(j->handleId());
+        JointSlot*& found = s.jointIndex[key];
+        if (!found) {
+            s.joints.push_back(std::make_unique<JointSlot>());
+            found = s.joints.back().get();
+            found->joint = j;
+        }
+        JointSlot& slot = *found;
+        slot.seen = s.pass;
+        const BodySlot* a = s.body(keyOf(j->body()->handleId()));
+        const BodySlot* b = s.body(keyOf(j->connected()->handleId()));
+        const std::uint64_t connected = keyOf(j->connected()->handleId());
+        if (slot.constraint && (!(slot.description == j->description()) || slot.connected != connected))
+            s.dropJoint(slot);
+        if (slot.constraint || !a || !b || !a->rigid || !b->rigid || a == b || !(a->dynamic || b->dynamic)) continue;
+        slot.description = j->description();
+        slot.connected = connected;
+        s.makeJoint(slot, *a->rigid, *b->rigid);
+    }
+    std::erase_if(s.joints, [&](std::unique_ptr<JointSlot>& j) {
+        if (j->seen == s.pass) return false;
+        s.dropJoint(*j);
+        s.jointIndex.erase(keyOf(j->joint.id()));
+        return true;
+    });
+}
+
+void BulletWorld::State::makeJoint(JointSlot& slot, btRigidBody& a, btRigidBody& b) {
+    const Joint& j = *slot.joint;
+    const Transform& t = j.transform();
+    btVector3 axis = toBt(t.rotation().rotate(j.axis));
+    axis = axis.fuzzyZero() ? btVector3(0, 1, 0) : axis.normalized();
+    btVector3 p, q;
+    btPlaneSpace1(axis, p, q);  // (axis, p, q) is right-handed
+    // Bullet twists a cone about its frame's x axis and turns a hinge about its z axis.
+    const bool cone = slot.description.kind == JointDescription::Kind::ConeTwist;
+    const btVector3 x = cone ? axis : p, y = cone ? p : q, z = cone ? q : axis;
+    const btTransform frame(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()),
+                            toBt(t.transformPoint(j.anchor)));
+    const btTransform inA = a.getWorldTransform().inverse() * frame, inB = b.getWorldTransform().inverse() * frame;
+    const JointDescription& d = slot.description;
+    if (cone) {
+        auto c = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
+        c->setLimit(d.high * kDegToRad, d.high * kDegToRad, d.twist * kDegToRad);
+        slot.constraint = std::move(c);
+    } else {
+        auto h = std::make_unique<btHingeConstraint>(a, b, inA, inB, false);
+        h->setLimit(d.low * kDegToRad, d.high * kDegToRad);
+        slot.constraint = std::move(h);
+    }
+    world.addConstraint(slot.constraint.get(), true);
+    slot.a = &a;
+    slot.b = &b;
+}
+
+void BulletWorld::State::dropJoint(JointSlot& slot) {
+    if (slot.constraint) world.removeConstraint(slot.constraint.get());
+    slot.constraint.reset();
+    slot.a = slot.b = nullptr;
 }
 
 // --- stepping ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class btRigidBody;
 namespace engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 
 class BulletWorld {
@@ -31,6 +32,10 @@ public:
     // order) and copies their transforms in. Objects of components no longer listed are removed here.
     // `matrix[layer]` is the mask of the layers that layer meets.
     void sync(const std::vector<Collider*>& colliders, const std::vector<RigidBody*>& bodies, const LayerMask* matrix);
+    // Brings the constraints in line with these joints (taking part now, in enable order), after a
+    // sync: a joint is made once both its bodies' objects exist and one is dynamic, and made again
+    // after either is rebuilt; constraints of joints no longer listed are removed here.
+    void syncJoints(const std::vector<Joint*>& joints);
     // Runs `steps` fixed steps, copies the dynamic bodies back to their transforms and velocities and
     // moves the triggers along.
     void simulate(int steps, float stepSeconds);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/physics/bullet_world.hpp"
+#include "engine/physics/rag_doll.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -17,6 +18,11 @@ namespace {
 bool participates(const Collider* c) { return c && c->isActiveAndEnabled() && c->object().activeInHierarchy(); }
 
 bool participates(const RigidBody* b) { return b && b->isActiveAndEnabled() && b->object().activeInHierarchy(); }
+
+bool participates(const Joint* j) {
+    return j && j->isActiveAndEnabled() && j->object().activeInHierarchy() && participates(j->body()) &&
+           participates(j->connected());
+}
 
 std::uint64_t keyOf(HandleId id) { return (std::uint64_t(id.slot) << 32) | id.generation; }
 
@@ -76,6 +82,10 @@ void Physics::remove(RigidBody& body) {
     std::erase_if(bodies_, [&](const Handle<RigidBody>& b) { return b.id() == body.handleId(); });
 }
 
+void Physics::remove(Joint& joint) {
+    std::erase_if(joints_, [&](const Handle<Joint>& j) { return j.id() == joint.handleId(); });
+}
+
 // --- the step -------------------------------------------------------------------------------------------
 
 void Physics::sync() const {
@@ -88,6 +98,10 @@ void Physics::sync() const {
     for (const Handle<RigidBody>& handle : bodies_)
         if (RigidBody* b = handle.get(); participates(b)) bodies.push_back(b);
     bullet_->sync(colliders, bodies, matrix_);
+    std::vector<Joint*> joints;
+    for (const Handle<Joint>& handle : joints_)
+        if (Joint* j = handle.get(); participates(j)) joints.push_back(j);
+    bullet_->syncJoints(joints);
 }
 
 void Physics::step() {
@@ -288,6 +302,29 @@ void registerPhysicsTypes() {
         .base<Collider>()
         .field("vertices", &MeshCollider::vertices)
         .field("triangles", &MeshCollider::triangles);
+    registerRecord<Joint>("Joint")
+        .field("connectedBody", &Joint::connectedBody)
+        .field("anchor", &Joint::anchor)
+        .field("axis", &Joint::axis);
+    registerComponent<ConeTwistJoint>("ConeTwistJoint")
+        .base<Joint>()
+        .field("swingLimit", &ConeTwistJoint::swingLimit)
+        .range(0, 180)
+        .field("twistLimit", &ConeTwistJoint::twistLimit)
+        .range(0, 180);
+    registerComponent<HingeJoint>("HingeJoint")
+        .base<Joint>()
+        .field("lowerLimit", &HingeJoint::lowerLimit)
+        .range(-180, 180)
+        .field("upperLimit", &HingeJoint::upperLimit)
+        .range(-180, 180);
+    registerComponent<RagDoll>("RagDoll")
+        .field("height", &RagDoll::height)
+        .range(0.3f, 3)
+        .field("mass", &RagDoll::mass)
+        .range(1, 500)
+        .field("getUpTime", &RagDoll::getUpTime)
+        .range(0, 60);
     registerComponent<RigidBody>("RigidBody")
         .field("mass", &RigidBody::mass)
         .range(1e-3f, 1e6f)

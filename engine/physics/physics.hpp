@@ -35,6 +35,7 @@
 
 #include "engine/base/math.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/physics_settings.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/handle.hpp"
@@ -106,6 +107,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class RigidBody;
     friend class VehicleBody;
 
@@ -127,6 +129,8 @@ private:
     void remove(Collider& collider);
     void add(RigidBody& body) { bodies_.emplace_back(&body); }
     void remove(RigidBody& body);
+    void add(Joint& joint) { joints_.emplace_back(&joint); }
+    void remove(Joint& joint);
 
     // Brings the dynamics world in line with the enabled colliders and bodies.
     void sync() const;
@@ -141,12 +145,13 @@ private:
     double dueSeconds_ = 0;                  // game time not yet simulated
     std::vector<Entry> colliders_;           // enabled colliders, in enable order
     std::vector<Handle<RigidBody>> bodies_;  // enabled bodies, in enable order
+    std::vector<Handle<Joint>> joints_;      // enabled joints, in enable order
     std::map<PairKey, Contact> contacts_;    // contacts whose enter has been delivered
     std::uint64_t nextSequence_ = 1;
 };
 
-// Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider and RigidBody (and the shared
-// collider and body fields) for scene files.
+// Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RigidBody, ConeTwistJoint,
+// HingeJoint and RagDoll (and the shared collider, body and joint fields) for scene files.
 void registerPhysicsTypes();
 
 }  // namespace engine
