@@ -1,5 +1,7 @@
 #include "gameplay/entry_point_check.hpp"
 
+#include <utility>
+
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
 #include "gameplay/game_play_handler.hpp"
@@ -16,6 +18,7 @@ constexpr float kStepOutDistance = 0.5f;
 
 void EntryPointCheck::DoorOpen(engine::ObjectRef Playerpos) {
     isPlayerEnterTheCar = true;
+    carried_.stow(*Playerpos);
     const engine::Vec3 besideSeat = PlayerStartSitPos->transform().position();
     world().tweens().move(Playerpos, besideSeat, kStepSeconds).then(engine::whileAlive(this, [](EntryPointCheck& door) {
         door.doorOpened();
@@ -49,9 +52,13 @@ void EntryPointCheck::DoorClose() {
     // The step is taken in the frame of the seat point the character is attached to.
     const engine::ObjectRef player = GamePlayHandler::instance->TP_Player;
     const engine::Vec3 beside = player->transform().localPosition() + engine::Vec3{kStepOutDistance, 0, 0};
-    world().tweens().moveLocal(player, beside, kStepOutSeconds).then([player] {
-        if (player) player->setParent(nullptr);
-    });
+    world()
+        .tweens()
+        .moveLocal(player, beside, kStepOutSeconds)
+        .then([player, carried = std::exchange(carried_, {})]() mutable {
+            if (player) player->setParent(nullptr);
+            carried.restore();
+        });
 }
 
 void EntryPointCheck::DoMoveOnPoint(engine::ObjectRef target) {

@@ -535,7 +535,11 @@ void BulletWorld::State::dropJoint(JointSlot& slot) {
 
 void BulletWorld::simulate(int steps, float stepSeconds) {
     State& s = *state_;
-    for (int i = 0; i < steps; ++i) s.world.stepSimulation(stepSeconds, 0, stepSeconds);
+    for (int i = 0; i < steps; ++i) {
+        for (const State::AttachmentSlot& a : s.attachments)
+            if (a.on) a.attachment->beforeStep(stepSeconds);
+        s.world.stepSimulation(stepSeconds, 0, stepSeconds);
+    }
     if (steps > 0)
         for (auto& b : s.bodies)
             if (b->dynamic && b->body) s.writeBack(*b);

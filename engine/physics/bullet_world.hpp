@@ -59,12 +59,14 @@ public:
 
     // Something that rides on one dynamic body's Bullet object (a car's raycast wheels). It is
     // attached at the end of a sync once the body's object exists and is dynamic, and detached before
-    // that object is rebuilt or removed, or when the attachment is dropped.
+    // that object is rebuilt or removed, or when the attachment is dropped. While attached it acts
+    // on the body before each fixed step, so its forces meet gravity in the same step.
     class Attachment {
     public:
         virtual ~Attachment() = default;
         virtual void attach(btDynamicsWorld& world, btRigidBody& body) = 0;
         virtual void detach(btDynamicsWorld& world) = 0;
+        virtual void beforeStep(float stepSeconds) = 0;
     };
     void addAttachment(const RigidBody& body, Attachment& attachment);
     void removeAttachment(Attachment& attachment);

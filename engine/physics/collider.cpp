@@ -31,6 +31,20 @@ Quat Collider::worldRotation() const { return transform().rotation(); }
 void Collider::onEnabled() { world().system<Physics>().add(*this); }
 void Collider::onDisabled() { world().system<Physics>().remove(*this); }
 
+void StowedColliders::stow(SceneObject& object) {
+    for (Collider* c : object.getComponentsInChildren<Collider>(true))
+        if (c->enabled()) {
+            c->setEnabled(false);
+            colliders_.emplace_back(c);
+        }
+}
+
+void StowedColliders::restore() {
+    for (const Handle<Collider>& c : colliders_)
+        if (c) c->setEnabled(true);
+    colliders_.clear();
+}
+
 ShapeDescription BoxCollider::shape() const {
     ShapeDescription d;
     d.kind = ShapeDescription::Kind::Box;

@@ -15,10 +15,12 @@
 
 #include "engine/base/math.hpp"
 #include "engine/runtime/component.hpp"
+#include "engine/runtime/handle.hpp"
 
 namespace engine {
 
 class RigidBody;
+class SceneObject;
 
 // A collider's shape in world units, as the physics world builds it.
 struct ShapeDescription {
@@ -78,6 +80,19 @@ public:
     ShapeDescription shape() const override;
     // A scene-data error when an index is outside `vertices` or the count is not a multiple of 3.
     void onEnabled() override;
+};
+
+// Colliders switched off for a while: a character that the game carries (into a car seat, say)
+// meets nothing and shoves nothing on the way, and meets the world again once it is let go.
+class StowedColliders {
+public:
+    // Switches off the enabled colliders on `object` and below, remembering them.
+    void stow(SceneObject& object);
+    // Switches on again the remembered colliders that still exist, and forgets them.
+    void restore();
+
+private:
+    std::vector<Handle<Collider>> colliders_;
 };
 
 }  // namespace engine

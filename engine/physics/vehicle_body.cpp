@@ -93,14 +93,16 @@ struct VehicleBody::State : BulletWorld::Attachment {
             info.m_rollInfluence = w.rollInfluence;
         }
         for (int i = 0; i < vehicle->getNumWheels(); ++i) apply(i);
-        world.addAction(vehicle.get());
     }
 
-    void detach(btDynamicsWorld& world) override {
-        world.removeAction(vehicle.get());
+    void detach(btDynamicsWorld&) override {
         vehicle.reset();
         rays.reset();
     }
+
+    // The springs and tyres push before the step moves the body, so their forces meet gravity and
+    // the contacts in the same step: a car at rest on its springs stays exactly where it stands.
+    void beforeStep(float seconds) override { vehicle->updateVehicle(seconds); }
 
     void apply(int i) const {
         const Controls& c = controls[static_cast<std::size_t>(i)];

@@ -138,9 +138,10 @@ TEST_F(VehicleBodyTest, AWallStopsTheCarWithoutLettingItThrough) {
             world.step();
             furthest = std::max(furthest, car->transform().position().z);
         }
-        // The nose reaches the face, dents it by a little more than the shapes' margins as it
-        // bounces, and never passes it.
-        EXPECT_LT(furthest, 20 - 2 + 0.3f);
+        // The nose reaches the face and never passes it. The contact is found once the nose is in the
+        // wall, so the dent is up to one step's travel (25 cm at 15 m/s) plus the shapes' margins,
+        // wherever the last step before the face happens to end.
+        EXPECT_LT(furthest, 20 - 2 + c.speed / 60 + 0.15f);
         EXPECT_GT(furthest, 20 - 2 - 0.5f);
         EXPECT_LT(car->transform().position().z, 20 - 2 + 0.1f);
         EXPECT_LT(std::abs(forwardSpeed()), 1.5f);

@@ -32,21 +32,31 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class VehicleTest : public ::testing::Test {
 protected:
+    void TearDown() override { resetKit(); }
+
     void SetUp() override {
-        CarController::setHandlingPreset(HandlingPreset::Arcade);
-        CarController::setActivePlayerVehicle(nullptr);
+        VehicleTest::resetKit();
+        // A flat road at y = 0, long enough for a run at top speed.
+        auto& ground = world.createObject("ground").addComponent<engine::MeshCollider>();
+        ground.vertices = {{-200, 0, -2000}, {200, 0, -2000}, {200, 0, 2000}, {-200, 0, 2000}};
+        ground.triangles = {0, 2, 1, 0, 3, 2};
     }
-    void TearDown() override {
+    static void resetKit() {
         CarController::setHandlingPreset(HandlingPreset::Arcade);
         CarController::setActivePlayerVehicle(nullptr);
     }
 
-    // A 2 m by 4 m car at the origin facing +z, started (its per-frame calls run from the next frame).
+    // A 1200 kg car with a 2 m by 4 m body on the ground, facing +z, its origin at the ground and the
+    // body 0.5 m above it, started (its per-frame calls run from the next frame). The first car stands
+    // at the origin, each next one 10 m to the right of the one before.
     CarController& makeCar(const std::string& name = "car") {
         SceneObject& o = world.createObject(name);
+        o.transform().setPosition({10.0f * static_cast<float>(carsMade++), 0, 0});
         auto& car = o.addComponent<CarController>();
-        o.addComponent<RigidBody>();
-        o.addComponent<BoxCollider>().size = {2, 1, 4};
+        o.addComponent<RigidBody>().mass = 1200;
+        auto& body = o.addComponent<BoxCollider>();
+        body.size = {2, 1, 4};
+        body.center = {0, 1, 0};
         world.step();
         return car;
     }
@@ -54,6 +64,7 @@ protected:
     void drive(float seconds) { world.advanceSeconds(seconds); }
 
     World world;
+    int carsMade = 0;
 };
 
 // ---- Fuel rule ----------------------------------------------------------------------------------
@@ -137,21 +148,22 @@ TEST_F(VehicleTest, FullGasAcceleratesForwardUpToTopSpeedAndNoFurther) {
     bool everAbove = false;
     for (int i = 0; i < 60 * 20; ++i) {
         world.step();
-        EXPECT_GE(car.speed, last);
+        EXPECT_GE(car.speed, last - 0.01f);  // the springs settle in the first frames
         everAbove = everAbove || car.speed > car.maxSpeed;
         last = car.speed;
     }
     EXPECT_FALSE(everAbove);
-    EXPECT_FLOAT_EQ(car.speed, 150);
+    EXPECT_NEAR(car.speed, 150, 0.01);
     EXPECT_EQ(car.currentGear, car.gearCount - 1);
-    EXPECT_FLOAT_EQ(car.engineRpm(), car.maxEngineRpm);
+    EXPECT_NEAR(car.engineRpm(), car.maxEngineRpm, 1);
     EXPECT_GT(car.transform().position().z, 300);
-    EXPECT_NEAR(car.transform().position().x, 0, 1e-3);
+    EXPECT_NEAR(car.transform().position().x, 0, 1e-2);
 
     // A lower top speed set while faster brings the car down to it, not below.
     car.maxSpeed = 100;
     drive(3);
-    EXPECT_FLOAT_EQ(car.speed, 100);
+    EXPECT_NEAR(car.speed, 100, 0.05);
+    EXPECT_LE(car.speed, 100);
 }
 
 TEST_F(VehicleTest, WithoutGasTheCarRollsToAStopAndTheBrakeStopsItSooner) {
@@ -161,11 +173,43 @@ TEST_F(VehicleTest, WithoutGasTheCarRollsToAStopAndTheBrakeStopsItSooner) {
     braking.semiAutomaticGear = true;  // so that braking at a standstill does not select reverse
     braking.brakeInput = 1;
     drive(0.5f);
-    EXPECT_NEAR(coasting.speed, 57.5f, 1e-3);  // rolling drag 5 km/h per second
-    EXPECT_NEAR(braking.speed, 27.5f, 1e-3);   // 60 km/h per second at full brake, plus the drag
+    EXPECT_NEAR(coasting.speed, 57.5f, 0.2);  // rolling drag 5 km/h per second
+    // Up to 60 km/h per second at full brake, plus the drag; the tyres give somewhat less.
+    EXPECT_LT(braking.speed, 45);
+    EXPECT_GT(braking.speed, 27.5f - 1);
     drive(1);
-    EXPECT_EQ(braking.speed, 0);  // and it stays at 0
-    EXPECT_NEAR(coasting.speed, 52.5f, 1e-3);
+    EXPECT_NEAR(braking.speed, 0, 0.5);  // and it stays at 0
+    EXPECT_NEAR(coasting.speed, 52.5f, 0.2);
+}
+
+TEST_F(VehicleTest, TheHandBrakeStopsAMovingCarAndHoldsIt) {
+    struct Case {
+        const char* name;
+        float speed;      // km/h when the hand brake goes on
+        float stoppedBy;  // seconds: up to 40 km/h per second on the rear wheels, less as their tyres slip
+    };
+    for (const Case c : {Case{"town speed", 50, 2}, Case{"reversing", -30, 1.8f}, Case{"fast", 100, 3.5f}}) {
+        SCOPED_TRACE(c.name);
+        CarController& car = makeCar(c.name);
+        CarController& coasting = makeCar(std::string(c.name) + " coasting");
+        car.speed = coasting.speed = c.speed;
+        car.semiAutomaticGear = coasting.semiAutomaticGear = true;
+        if (c.speed < 0) car.currentGear = coasting.currentGear = -1;
+        car.handbrakeInput = 1;
+        drive(0.5f);
+        // Rolling drag alone takes 2.5 km/h off in half a second; the hand brake much more.
+        EXPECT_LT(std::abs(car.speed), std::abs(coasting.speed) - 10);
+        drive(c.stoppedBy - 0.5f);
+        EXPECT_LT(std::abs(car.speed), 0.5f);
+        const Vec3 stopped = car.transform().position();
+        drive(1);
+        EXPECT_EQ(car.speed, 0);  // it stands
+        EXPECT_LT(engine::distance(car.transform().position(), stopped), 0.02f);
+        EXPECT_NEAR(car.transform().position().x, 10.0f * static_cast<float>(carsMade - 2), 0.1f);  // straight
+        EXPECT_GT(std::abs(coasting.speed), std::abs(c.speed) - 5 * (c.stoppedBy + 1) - 1);
+        world.destroy(car.object());
+        world.destroy(coasting.object());
+    }
 }
 
 TEST_F(VehicleTest, SteeringRightTurnsTowardsPlusXAndAStandingCarDoesNotTurn) {
@@ -190,12 +234,12 @@ TEST_F(VehicleTest, SemiAutomaticReverseGearDrivesBackwardsAfterTheGearChange) {
     car.throttleInput = 1;
     world.step();
     EXPECT_TRUE(car.changingGear());
-    EXPECT_EQ(car.speed, 0);  // no drive while the gear changes
+    EXPECT_NEAR(car.speed, 0, 0.05);  // no drive while the gear changes
     drive(0.3f);
     EXPECT_FALSE(car.changingGear());
     EXPECT_EQ(car.currentGear, -1);
     drive(10);
-    EXPECT_FLOAT_EQ(car.speed, -car.maxReverseSpeed);
+    EXPECT_NEAR(car.speed, -car.maxReverseSpeed, 0.01);
     EXPECT_LT(car.transform().position().z, -30);
     // Back into drive: the gas first brakes the backwards roll, then drives forwards.
     car.changeGear(0);
@@ -215,7 +259,7 @@ TEST_F(VehicleTest, AutomaticGearboxReversesOnTheBrakeAtAStandstillAndReturnsOnG
     car.brakeInput = 0;
     car.throttleInput = 1;  // ... and the gas pedal brakes
     drive(0.2f);
-    EXPECT_NEAR(car.speed, backwards + 0.2f * (60 + 5), 1e-2);  // full brake plus drag
+    EXPECT_NEAR(car.speed, backwards + 0.2f * (60 + 5), 2.5f);  // full brake plus drag
     EXPECT_EQ(car.currentGear, -1);
     drive(2);
     EXPECT_GE(car.currentGear, 0);
@@ -229,8 +273,8 @@ TEST_F(VehicleTest, NeutralOrAStoppedEngineGivesNoDriveButTheEngineRevsInNeutral
     off.killEngine();
     neutral.throttleInput = off.throttleInput = 1;
     drive(2);
-    EXPECT_EQ(neutral.speed, 0);
-    EXPECT_EQ(off.speed, 0);
+    EXPECT_NEAR(neutral.speed, 0, 0.05);
+    EXPECT_NEAR(off.speed, 0, 0.05);
     EXPECT_FLOAT_EQ(neutral.engineRpm(), neutral.maxEngineRpm);
     EXPECT_EQ(off.engineRpm(), 0);
     off.startEngine();
@@ -238,7 +282,7 @@ TEST_F(VehicleTest, NeutralOrAStoppedEngineGivesNoDriveButTheEngineRevsInNeutral
     EXPECT_GT(off.speed, 0);
 }
 
-TEST_F(VehicleTest, AKinematicBodyOrControlOffHoldsTheCarWhereItIs) {
+TEST_F(VehicleTest, AKinematicBodyHoldsTheCarWhereItIsAndControlOffHoldsItOnItsBrakes) {
     struct Case {
         bool kinematic, canControl;
     };
@@ -252,37 +296,62 @@ TEST_F(VehicleTest, AKinematicBodyOrControlOffHoldsTheCarWhereItIs) {
         car.speed = 50;
         car.throttleInput = 1;
         car.steerInput = 1;
-        drive(1);
-        EXPECT_EQ(car.transform().position(), (Vec3{3, 0, 4}));
-        EXPECT_NEAR(car.transform().eulerAngles().y, 0, 1e-3);
-        EXPECT_EQ(car.speed, 50);
+        drive(2);
+        if (c.kinematic) {
+            EXPECT_EQ(car.transform().position(), (Vec3{3, 0, 4}));
+            EXPECT_EQ(car.speed, 50);
+        } else {
+            // 50 km/h braked at 60 km/h per second: about 0.8 s and 6 m, straight on.
+            EXPECT_NEAR(car.speed, 0, 0.5f);
+            EXPECT_NEAR(car.transform().position().z, 4 + 5.8f, 3.5f);
+            EXPECT_NEAR(car.transform().position().x, 3, 0.1f);
+        }
+        EXPECT_NEAR(car.transform().eulerAngles().y, 0, 0.5f);
         world.destroy(car.object());
     }
 }
 
-TEST_F(VehicleTest, HeadOnIntoAStaticBoxStopsTheCarAtItsFace) {
-    auto& wall = world.createObject("wall").addComponent<BoxCollider>();
-    wall.size = {10, 1, 1};
-    wall.transform().setPosition({0, 0, 20});  // face at z = 19.5
-    CarController& car = makeCar();
-    car.throttleInput = 1;
-    drive(10);
-    EXPECT_EQ(car.speed, 0);
-    EXPECT_NEAR(car.transform().position().z, 19.5f - 2, 1e-3);  // the car's nose touches the face
-    EXPECT_FALSE(engine::Physics::overlaps(*car.object().getComponent<BoxCollider>(), wall));
+TEST_F(VehicleTest, AWallStopsTheCarWithoutLettingItThrough) {
+    struct Case {
+        const char* name;
+        float thickness;  // metres
+        float speed;      // km/h when it is 20 m from the wall; the gas stays down
+    };
+    for (const Case c : {Case{"thick wall, from rest", 1, 0}, Case{"thin wall, top speed", 0.05f, 150}}) {
+        SCOPED_TRACE(c.name);
+        auto& wall = world.createObject("wall").addComponent<BoxCollider>();
+        wall.size = {10, 3, c.thickness};
+        wall.transform().setPosition({0, 1.5f, 20 + c.thickness / 2});  // face at z = 20
+        CarController& car = makeCar();
+        car.transform().setPosition({0, 0, 0});
+        car.speed = c.speed;
+        car.throttleInput = 1;
+        float furthest = 0;
+        for (int i = 0; i < 60 * 6; ++i) {
+            world.step();
+            furthest = std::max(furthest, car.transform().position().z);
+        }
+        EXPECT_LT(furthest, 20 - 2 + 0.2f);  // the nose never passes the face (shape margins aside)
+        EXPECT_GT(furthest, 20 - 2 - 0.5f);  // ... and reached it
+        EXPECT_LT(std::abs(car.speed), 5);   // pressed against the wall
+        world.destroy(car.object());
+        world.destroy(wall.object());
+        world.step();
+    }
 }
 
 TEST_F(VehicleTest, GrazingAWallKeepsMostOfTheSpeed) {
-    // A wall along the car's path, just overlapping its right side: the car slides along it.
+    // A wall along the car's path, 5 cm from its right side; the car steers slightly into it.
     auto& wall = world.createObject("wall").addComponent<BoxCollider>();
-    wall.size = {1, 1, 200};
-    wall.transform().setPosition({1.4f, 0, 100});
+    wall.size = {1, 3, 200};
+    wall.transform().setPosition({1.55f, 1.5f, 100});
     CarController& car = makeCar();
     car.speed = 60;
     car.throttleInput = 0.5f;
-    drive(0.5f);
-    EXPECT_GT(car.speed, 55);
-    EXPECT_NEAR(car.transform().position().x, 1.4f - 0.5f - 1, 1e-3);
+    car.steerInput = 0.1f;
+    drive(1);
+    EXPECT_GT(car.speed, 45);
+    EXPECT_LT(car.transform().position().x, 0.1f);
 }
 
 TEST_F(VehicleTest, TriggerAndBodyCollidersAreNoObstacles) {
@@ -402,7 +471,7 @@ TEST_F(PedalTest, InputRisesWhileHeldAndFallsAfterRelease) {
 
 TEST_F(PedalTest, SlowStartRisesAtA045ShareBelow130KmhOfTheActiveCar) {
     CarController& car = makeCar();
-    car.canControl = false;
+    car.rigidBody().isKinematic = true;  // held, so that its speed stays as set
     CarController::setActivePlayerVehicle(&car);
     PedalButton& gas = makePedal(PedalKind::Gas);
     gas.slowStart = true;
@@ -524,7 +593,7 @@ TEST_F(DashboardTest, ButtonsDriveTheActivePlayerVehicleOnly) {
     EXPECT_EQ(player.throttleInput, 1);
     EXPECT_EQ(player.steerInput, -1);
     EXPECT_GT(player.speed, 0);
-    EXPECT_EQ(other.speed, 0);
+    EXPECT_NEAR(other.speed, 0, 0.05);
     right->press();
     drive(0.3f);
     EXPECT_EQ(player.steerInput, 0);  // both sides held
@@ -563,7 +632,7 @@ TEST_F(DashboardTest, DisplayShowsSpeedGearRevsAndFuelOfTheActiveCar) {
     display.fuelGauge = &fuel;
     display.rpmNeedle = needle.ref();
     CarController& car = makeCar();
-    car.canControl = false;
+    car.rigidBody().isKinematic = true;  // held, so that its speed stays as set
     CarController::setActivePlayerVehicle(&car);
 
     struct Case {
@@ -603,12 +672,15 @@ TEST_F(VehicleTest, ChaseCameraSitsBehindAndAboveTheCarAndSwingsRoundAfterIt) {
     camera.playerCar = &car;
     camera.followSpeed = 0;  // rigid
     world.step();
-    EXPECT_EQ(camera.transform().position(), (Vec3{0, 2.5f, -6}));
+    EXPECT_LT(engine::distance(camera.transform().position(), Vec3{0, 2.5f, -6}),
+              0.02f);  // the car sits on its springs
     car.throttleInput = 1;
     car.steerInput = 1;
     for (int i = 0; i < 120; ++i) {
         world.step();
-        const Vec3 back = car.transform().position() - car.transform().forward() * 6 + Vec3{0, 2.5f, 0};
+        Vec3 level = car.transform().forward();
+        level.y = 0;  // the car pitches on its springs; the camera follows its heading only
+        const Vec3 back = car.transform().position() - level.normalized() * 6 + Vec3{0, 2.5f, 0};
         ASSERT_NEAR(engine::distance(camera.transform().position(), back), 0, 1e-3) << "frame " << i;
     }
     // Facing the car: its forward axis points at the car's raised origin.
@@ -642,7 +714,7 @@ TEST_F(VehicleTest, ChaseCameraJumpsToANewlyFollowedCar) {
     world.step();
     camera.playerCar = &second;
     world.step();
-    EXPECT_EQ(camera.transform().position(), (Vec3{100, 2.5f, -6}));
+    EXPECT_LT(engine::distance(camera.transform().position(), Vec3{100, 2.5f, -6}), 0.02f);
 }
 
 TEST_F(VehicleTest, EngineSoundPitchRisesWithTheActiveCarsRpm) {

@@ -87,9 +87,7 @@ void ThirdPersonController::startSeatBlend(float to, float seconds, CharacterSta
                          if (!self) return;
                          self->state_ = then;
                          if (then != CharacterState::OnFoot) return;
-                         for (const Handle<Collider>& c : self->stowed_)
-                             if (c) c->setEnabled(true);
-                         self->stowed_.clear();
+                         self->stowed_.restore();
                          self->setEnabled(true);
                          for (ThirdPersonInput* input : self->object().getComponents<ThirdPersonInput>())
                              input->setEnabled(true);
@@ -100,11 +98,7 @@ void ThirdPersonController::enterVehicle(VehicleSide side) {
     if (state_ != CharacterState::OnFoot) return;
     stop();
     state_ = CharacterState::GettingIn;
-    for (Collider* c : object().getComponentsInChildren<Collider>(true))
-        if (c->enabled()) {
-            c->setEnabled(false);
-            stowed_.emplace_back(c);
-        }
+    stowed_.stow(object());
     if (Animator* a = animator()) {
         a->setTrigger(std::string("GetIn") + sideName(side));
         a->setBool("InVehicle", true);

@@ -31,10 +31,10 @@
 // (stopping the character to get in usually disabled them). A get-out cuts a get-in short. The door
 // entry sets the character's place.
 // Both moves run on game time and work whether the controller is enabled or not.
-#include <vector>
 
 #include "engine/base/math.hpp"
 #include "engine/physics/character_mover.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
@@ -43,7 +43,6 @@
 namespace engine {
 
 class Animator;
-class Collider;
 
 enum class VehicleSide { Left, Right };
 enum class CharacterState { OnFoot, GettingIn, InVehicle, GettingOut };
@@ -82,7 +81,7 @@ private:
     bool moving_ = false;
     CharacterMover mover_;
     TweenRef seatTween_;
-    std::vector<Handle<Collider>> stowed_;  // colliders the get-in switched off
+    StowedColliders stowed_;  // colliders the get-in switched off
 };
 
 }  // namespace engine

@@ -2,37 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/base/errors.hpp"
-#include "engine/physics/physics.hpp"
-#include "engine/physics/solid_collider.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace engine {
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kKmhToMps = 1.0f / 3.6f;
 constexpr float kStandstill = 1.0f;    // km/h below which the automatic gearbox may change direction
 constexpr float kPedalPressed = 0.1f;  // a pedal counts as pressed above this
 constexpr float kFuelReserve = 0.1f;
+constexpr float kTopSpeedBand = 5.0f;  // km/h below the top speed over which the drive fades out
+constexpr float kStanding = 0.1f;      // km/h below which the car reads as standing (it rocks on its springs)
 
 struct Handling {
     float acceleration;     // factor on the car's acceleration
     float braking;          // factor on its brake deceleration
     float steerAtTopSpeed;  // share of the largest steering angle left at top speed
-    float maxTurnRate;      // degrees per second
 };
 
 Handling handlingOf(HandlingPreset preset) {
     switch (preset) {
-    case HandlingPreset::Arcade: return {1.0f, 1.0f, 0.35f, 90.0f};
-    case HandlingPreset::Simulator: return {0.75f, 0.85f, 0.2f, 60.0f};
+    case HandlingPreset::Arcade: return {1.0f, 1.0f, 0.35f};
+    case HandlingPreset::Simulator: return {0.75f, 0.85f, 0.2f};
     }
-    return {1.0f, 1.0f, 0.35f, 90.0f};
+    return {1.0f, 1.0f, 0.35f};
 }
 
 float towards(float value, float target, float maxStep) {
@@ -111,6 +107,15 @@ void CarController::onDisabled() {
     }
 }
 
+void CarController::mountWheels(RigidBody& body) {
+    if (!vehicle_)
+        vehicle_ = std::make_unique<VehicleBody>(body, wheels.empty() ? standardWheels(*this, wheel) : wheels);
+}
+
+void CarController::onEnabled() {
+    if (RigidBody* body = object().getComponent<RigidBody>()) mountWheels(*body);
+}
+
 void CarController::onUpdate() {
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
@@ -119,10 +124,29 @@ void CarController::onUpdate() {
         fuelTank = step.tank;
         useFuelConsumption = step.consumptionOn;
     }
-    const RigidBody* body = object().getComponent<RigidBody>();
-    if (!canControl || (body && body->isKinematic)) return;
-    shiftAutomatically();
-    integrate(dt);
+    RigidBody* body = object().getComponent<RigidBody>();
+    if (!body) return;
+    mountWheels(*body);
+    if (body->simulated()) {
+        readSpeed(*body);
+        if (canControl) {
+            shiftAutomatically();
+            drive(dt);
+        } else {
+            hold();
+        }
+    }
+    placeWheelObjects();
+}
+
+void CarController::readSpeed(RigidBody& body) {
+    const Vec3 forward = transform().forward();
+    const float along = dot(body.velocity, forward);
+    if (speed != lastSpeed_)
+        body.velocity += forward * (speed * kKmhToMps - along);
+    else
+        speed = std::abs(along) < kStanding * kKmhToMps ? 0.0f : along / kKmhToMps;
+    lastSpeed_ = speed;
 }
 
 void CarController::shiftAutomatically() {
@@ -141,7 +165,7 @@ void CarController::shiftAutomatically() {
         changeGear(0);
 }
 
-void CarController::integrate(float dt) {
+void CarController::drive(float dt) {
     const Handling handling = handlingOf(preset_);
     const float direction = currentGear < 0 ? -1.0f : 1.0f;
 
@@ -150,41 +174,57 @@ void CarController::integrate(float dt) {
     const float handbrake = clamp01(handbrakeInput);
     const bool driving = engineRunning && !neutralGear && !changingGear_ && drivePedal > 0;
 
-    // Speed in the selected direction: drive up to the top speed, then brakes and drag towards 0.
+    // Accelerations in km/h per second, turned into forces on the whole car below.
     const float top = std::max(direction > 0 ? maxSpeed : maxReverseSpeed, 0.0f);
-    float along = speed * direction;
+    const float along = speed * direction;
+    float drive = 0;
     if (driving && along < top) {
         const float driveFactor = driveType == DriveType::AllWheels ? 7.0f / 6.0f : 1.0f;
         const float falloff = 1.0f - 0.5f * clamp01(along / std::max(top, 1.0f));
-        along = std::min(along + drivePedal * acceleration * handling.acceleration * driveFactor * falloff * dt, top);
+        const float nearTop = clamp01((top - along) / kTopSpeedBand);
+        drive = drivePedal * acceleration * handling.acceleration * driveFactor * falloff * nearTop;
     }
-    if (along > top) along = std::max(top, along - brakeDeceleration * dt);
-    const float resistance = brakePedal * brakeDeceleration * handling.braking + handbrake * handbrakeDeceleration +
-                             (driving ? 0.0f : rollingDrag);
-    speed = towards(along * direction, 0.0f, resistance * dt);
+    float braking = brakePedal * brakeDeceleration * handling.braking + (driving ? 0.0f : rollingDrag);
+    if (along > top) braking = std::max(braking, brakeDeceleration);
 
-    // Steering and turning.
     const float speedShare = maxSpeed > 0 ? clamp01(std::abs(speed) / maxSpeed) : 0.0f;
     const float steerLimit = maxSteerAngle * lerp(1.0f, handling.steerAtTopSpeed, speedShare);
     steerAngle = towards(steerAngle, std::clamp(steerInput, -1.0f, 1.0f) * steerLimit, steerSpeed * dt);
-    float turnRate = wheelBase > 0 ? speed * kKmhToMps * std::tan(steerAngle * kDegToRad) / wheelBase * kRadToDeg : 0;
-    if (driveType == DriveType::FrontWheels) turnRate *= 0.9f;
-    if (driveType == DriveType::RearWheels) turnRate *= 1.0f + 0.5f * handbrake;
-    turnRate = std::clamp(turnRate, -handling.maxTurnRate, handling.maxTurnRate);
 
-    Transform& t = transform();
-    t.setRotation(Quat::angleAxis(turnRate * dt, {0, 1, 0}) * t.rotation());
-    const Vec3 motion = velocity() * dt;
-    Vec3 next = t.position() + motion;
-    if (const Collider* collider = solidCollider(object())) {
-        if (const auto corrected = world().system<Physics>().pushOut(*collider, next)) {
-            const Vec3 push{corrected->x - next.x, 0, corrected->z - next.z};
-            const float into = -dot(push.normalized(), motion.normalized());  // 1 head-on, 0 grazing
-            if (into > 0) speed *= 1.0f - std::min(into, 1.0f);
-            next = *corrected;
-        }
+    const float newtonsPerKmhs = rigidBody().mass * kKmhToMps;
+    const auto isDriven = [this](const WheelSettings& w) {
+        return driveType == DriveType::AllWheels || w.front == (driveType == DriveType::FrontWheels);
+    };
+    int driven = 0, rear = 0;
+    const int count = vehicle_->wheelCount();
+    for (int i = 0; i < count; ++i) {
+        driven += isDriven(vehicle_->settings(i)) ? 1 : 0;
+        rear += vehicle_->settings(i).front ? 0 : 1;
     }
-    t.setPosition(next);
+    for (int i = 0; i < count; ++i) {
+        const WheelSettings& w = vehicle_->settings(i);
+        const float engine = isDriven(w) ? direction * drive * newtonsPerKmhs / static_cast<float>(driven) : 0.0f;
+        float brake = braking * newtonsPerKmhs / static_cast<float>(count);
+        if (!w.front) brake += handbrake * handbrakeDeceleration * newtonsPerKmhs / static_cast<float>(rear);
+        vehicle_->setControls(i, engine, brake, w.front ? steerAngle : 0.0f);
+    }
+}
+
+void CarController::hold() {
+    const float brake = brakeDeceleration * rigidBody().mass * kKmhToMps / static_cast<float>(vehicle_->wheelCount());
+    for (int i = 0; i < vehicle_->wheelCount(); ++i)
+        vehicle_->setControls(i, 0, brake, vehicle_->settings(i).front ? steerAngle : 0.0f);
+}
+
+void CarController::placeWheelObjects() {
+    const int count = std::min(vehicle_->wheelCount(), static_cast<int>(wheelObjects.size()));
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = wheelObjects[static_cast<std::size_t>(i)].get();
+        if (!o) continue;
+        const WheelPose pose = vehicle_->pose(i);
+        o->transform().setPosition(pose.position);
+        o->transform().setRotation(pose.rotation);
+    }
 }
 
 }  // namespace engine

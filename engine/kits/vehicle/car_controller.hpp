@@ -1,26 +1,36 @@
 #pragma once
-// The player's car: an arcade driving model on the ground plane (x, z; y up), with an engine, a
-// gearbox, lights, indicators and a fuel tank. Speeds are km/h, angles degrees, times game seconds.
+// The player's car: a dynamic RigidBody on four (or more) wheels with springs and tyres
+// (engine/physics/vehicle_body.hpp), with an engine, a gearbox, lights, indicators and a fuel tank.
+// Speeds are km/h, angles degrees, times game seconds; the car faces its local +z, y up.
 //
-// Driving. Every frame with game time passing (the physics step runs once per frame, over the
-// frame's game time), and only while `canControl` is set and the car's RigidBody is not kinematic:
-//   - the steering angle follows `steerInput` (-1 full left .. 1 full right) at `steerSpeed`, up to a
-//     largest angle that shrinks with speed (the handling preset says how much);
-//   - the speed (signed: negative is backwards) gains from `throttleInput` in the selected direction
-//     while the engine runs, the gearbox is in gear and no gear change is under way, and loses to
-//     `brakeInput`, `handbrakeInput` and, with no drive, to rolling drag; it never passes the top
-//     speed of its direction (`maxSpeed` forwards, `maxReverseSpeed` backwards) and drops back to it
-//     when a lower top speed is set while faster;
-//   - the car turns about y like a two-axle car with `wheelBase` (turn rate = speed x tan(steering
-//     angle) / wheel base, capped by the preset), then moves along its forward axis;
-//   - the car's first solid collider (not a trigger, on the car or below it) is pushed out of every
-//     static collider through Physics::pushOut; the part of the speed that went into the obstacle is
-//     lost, so a head-on hit stops the car against the obstacle's face.
-// The car moves its own transform: it is the BodyDriver of its RigidBody, which the physics world
-// then moves only with the transform; the body marks the car for trigger contacts and freezes it
-// when kinematic.
-// Otherwise (no control, kinematic body, no game time) the car stays where it is with its speed.
+// Wheels. `wheels` lists them (mount points in the car's local space); when it is empty the car has
+// the four standard wheels of its VehicleSettings, each with `wheel`'s settings. The list is read when
+// the car is enabled on an object that already has its RigidBody (as a scene file builds it), so a
+// car placed on the ground stands there from its first physics step; otherwise when it first drives. The i-th object of
+// `wheelObjects` is put where the i-th wheel is every frame, turned by its steering and its roll, so rims turn. The
+// car's mass is its RigidBody's; the forces below scale with it, so a car's handling does not depend on its weight.
 //
+// Driving. Every frame with game time passing, while the car's RigidBody is dynamic (not kinematic):
+//   - `speed` reads the body's velocity along the car's forward axis (negative is backwards), 0
+//     below 0.1 km/h, where the car stands and only rocks on its springs; a value set by code is
+//     given to the body instead, along that axis;
+//   - with `canControl` off the car holds on all its brakes (full brake force), with no drive and
+//     no steering change; otherwise:
+//   - the steering angle of the front wheels follows `steerInput` (-1 full left .. 1 full right) at
+//     `steerSpeed`, up to a largest angle that shrinks with speed (the handling preset says how much);
+//   - while the engine runs, the gearbox is in gear, no gear change is under way and the drive pedal
+//     (`throttleInput`) is pressed, the engine drives the wheels the drive type names (front, rear or
+//     all) with a force giving `acceleration` from a standstill, half of it at top speed, and less as
+//     the speed nears the top speed of the direction (`maxSpeed` forwards, `maxReverseSpeed`
+//     backwards), none at it: the car reaches its top speed and no more;
+//   - `brakeInput` brakes every wheel at up to `brakeDeceleration`, `handbrakeInput` the rear wheels
+//     at up to `handbrakeDeceleration`; without drive the wheels roll against `rollingDrag`; above the
+//     top speed of its direction (a lower top speed set while faster, downhill) the car brakes at
+//     `brakeDeceleration` down to it. The tyres' grip caps every force, so a hard brake may skid.
+// Everything else is the physics world's: gravity, the springs, turning through the steered wheels,
+// hitting walls and other bodies, flying off ramps. The body takes part in trigger contacts as any
+// body does. A kinematic body holds the car where the game puts it, with its speed as it is; the
+// wheels then hang at rest length and the car keeps its speed.
 // Gearbox. `currentGear` is -1 for reverse and 0 .. gearCount-1 for the forward gears. In drive
 // the forward gear follows the speed: each gear covers an equal share of `maxSpeed`. changeGear(g)
 // starts the gear-change routine: for `gearShiftingDelay` seconds `changingGear` is set and the engine
@@ -42,15 +52,19 @@
 // (no control, kinematic) as long as the engine runs.
 //
 // Handling presets. Arcade: the car's own acceleration and braking, 35% of the largest steering
-// angle left at top speed, turns of up to 90 degrees per second. Simulator: three quarters of the
-// acceleration, 85% of the braking, 20% of the steering angle at top speed, up to 60 degrees per
-// second.
+// angle left at top speed. Simulator: three quarters of the acceleration, 85% of the braking, 20% of
+// the steering angle at top speed.
 //
 // Class-wide state of the kit: the handling preset that every car drives with (Arcade, the "fun"
 // one, by default) and the active player vehicle (a handle: empty once that car is destroyed) that
 // the pedals, the dashboard and the slow-start rule read.
+#include <memory>
+#include <vector>
+
 #include "engine/base/math.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/physics/vehicle_body.hpp"
+#include "engine/physics/vehicle_settings.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 
@@ -72,7 +86,7 @@ struct FuelStep {
 };
 FuelStep consumeFuel(float tank, float capacity, float rpm, float rate, float stepSeconds);
 
-class CarController : public Component, public BodyDriver {
+class CarController : public Component, public VehicleSettings {
 public:
     // Performance.
     float maxSpeed = 150;              // km/h forwards
@@ -83,10 +97,13 @@ public:
     float rollingDrag = 5;             // km/h per second without drive
     float maxSteerAngle = 35;          // degrees at a standstill
     float steerSpeed = 150;            // degrees per second the steering angle turns
-    float wheelBase = 2.6f;            // metres
-    // Front wheels: a tenth less turn rate; rear wheels: the hand brake swings the tail (up to half as
-    // much turn rate again); all wheels: a sixth more acceleration.
+    // The driven wheels; all-wheel drive also gets a sixth more engine force.
     DriveType driveType = DriveType::RearWheels;
+
+    // Wheels (see Wheels).
+    WheelSettings wheel;                // each standard wheel
+    std::vector<WheelSettings> wheels;  // the car's own wheels instead, when not empty
+    std::vector<ObjectRef> wheelObjects;
 
     // Gearbox and engine.
     bool semiAutomaticGear = false;
@@ -112,7 +129,7 @@ public:
     // Control and state.
     bool canControl = true;
     float speed = 0;       // km/h along the car's forward axis; may be set (e.g. to 0)
-    float steerAngle = 0;  // degrees, positive to the right
+    float steerAngle = 0;  // degrees of the front wheels, positive to the right
 
     // Inputs, fed every frame by the dashboard inputs (or by code).
     float throttleInput = 0;   // 0..1
@@ -126,6 +143,8 @@ public:
     bool changingGear() const { return changingGear_; }
     // Metres per second in the world, along the car's forward axis.
     Vec3 velocity() const;
+    // The car's wheels, once it has driven (nullptr before).
+    const VehicleBody* vehicleBody() const { return vehicle_.get(); }
 
     void startEngine() { engineRunning = true; }
     void killEngine() { engineRunning = false; }
@@ -141,18 +160,25 @@ public:
     static void setActivePlayerVehicle(Handle<CarController> car) { activeVehicle_ = car; }
 
     void onDisabled() override;
+    void onEnabled() override;
     void onUpdate() override;
 
 private:
     Routine gearChange(int gear);
     void selectGear(int gear);
     void shiftAutomatically();
-    void integrate(float dt);
+    void readSpeed(RigidBody& body);
+    void drive(float dt);
+    void hold();
+    void mountWheels(RigidBody& body);
+    void placeWheelObjects();
     float topSpeedOf(int gear) const;
 
     bool changingGear_ = false;
     int pendingGear_ = 0;
     RoutineHandle gearRoutine_;
+    std::unique_ptr<VehicleBody> vehicle_;
+    float lastSpeed_ = 0;  // `speed` as the car last wrote it, to tell a value set by code
 
     static inline HandlingPreset preset_ = HandlingPreset::Arcade;
     static inline Handle<CarController> activeVehicle_;

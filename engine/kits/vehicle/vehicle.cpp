@@ -8,8 +8,38 @@ void registerVehicleTypes() {
     registerEnum<DriveType>("DriveType", {"FrontWheels", "RearWheels", "AllWheels"});
     registerEnum<PedalKind>("PedalKind", {"Gas", "Brake", "Left", "Right", "Handbrake"});
 
+    constexpr float kMaxLength = 100;  // metres: longer is a typing error in the scene
+    using W = WheelSettings;
+    registerRecord<W>("WheelSettings")
+        .field("mount", &W::mount)
+        .range(-kMaxLength, kMaxLength)
+        .field("front", &W::front)
+        .field("radius", &W::radius)
+        .range(0.01f, 10)
+        .field("suspensionRestLength", &W::suspensionRestLength)
+        .range(0, 10)
+        .field("suspensionTravel", &W::suspensionTravel)
+        .range(0, 10)
+        .field("suspensionStiffness", &W::suspensionStiffness)
+        .range(0.1f, 1000)
+        .field("suspensionDamping", &W::suspensionDamping)
+        .range(0, 100)
+        .field("friction", &W::friction)
+        .range(0, 100)
+        .field("rollInfluence", &W::rollInfluence)
+        .range(0, 1);
+    using V = VehicleSettings;
+    registerRecord<V>("VehicleSettings")
+        .field("wheelBase", &V::wheelBase)
+        .range(0, kMaxLength)
+        .field("trackWidth", &V::trackWidth)
+        .range(0, kMaxLength)
+        .field("wheelMountHeight", &V::wheelMountHeight)
+        .range(-kMaxLength, kMaxLength);
+
     using C = CarController;
     registerComponent<C>("CarController")
+        .base<VehicleSettings>()
         .field("maxSpeed", &C::maxSpeed)
         .field("maxReverseSpeed", &C::maxReverseSpeed)
         .field("acceleration", &C::acceleration)
@@ -18,8 +48,10 @@ void registerVehicleTypes() {
         .field("rollingDrag", &C::rollingDrag)
         .field("maxSteerAngle", &C::maxSteerAngle)
         .field("steerSpeed", &C::steerSpeed)
-        .field("wheelBase", &C::wheelBase)
         .field("driveType", &C::driveType)
+        .field("wheel", &C::wheel)
+        .field("wheels", &C::wheels)
+        .field("wheelObjects", &C::wheelObjects)
         .field("semiAutomaticGear", &C::semiAutomaticGear)
         .field("gearCount", &C::gearCount)
         .field("gearShiftingDelay", &C::gearShiftingDelay)
