@@ -8,18 +8,25 @@ namespace frontend {
 
 namespace {
 
+// Throws `what` with the driver's log when `status` of shader or program `id` reads false; the
+// object is deleted first.
+void require(unsigned id, GLenum status, void (*get)(GLuint, GLenum, GLint*),
+             void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint), const char* what) {
+    GLint ok = 0;
+    get(id, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    destroy(id);
+    throw std::runtime_error(std::string(what) + log);
+}
+
 unsigned compile(GLenum stage, const char* source) {
     const unsigned shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("a shader does not compile: ") + log);
-    }
+    require(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+            "a shader does not compile: ");
     return shader;
 }
 
@@ -34,14 +41,8 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     glLinkProgram(id_);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
-        glDeleteProgram(id_);
-        throw std::runtime_error(std::string("a shader program does not link: ") + log);
-    }
+    require(id_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+            "a shader program does not link: ");
 }
 
 GlProgram::~GlProgram() { glDeleteProgram(id_); }

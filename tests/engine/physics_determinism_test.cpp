@@ -11,6 +11,7 @@
 #include "engine/physics/rag_doll.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
+#include "tests/engine/pedestrian_stand_in.hpp"
 
 namespace {
 
@@ -62,15 +63,7 @@ std::uint64_t runScene() {
     sweeper.addComponent<RigidBody>().isKinematic = true;
     moving.push_back(&sweeper);
 
-    SceneObject& walker = world.createObject("pedestrian");
-    walker.transform().setPosition({4, 0, 2});
-    auto& capsule = walker.addComponent<CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
-    walker.addComponent<RigidBody>().isKinematic = true;
-    auto& doll = walker.addComponent<RagDoll>();
-    doll.getUpTime = 10;
+    RagDoll& doll = enginetest::pedestrian(world, {4, 0, 2}, 10);
 
     for (int frame = 0; frame < 240; ++frame) {
         const float t = frame / 60.0f;

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
+#include "tests/engine/pedestrian_stand_in.hpp"
 
 namespace {
 
@@ -81,19 +82,8 @@ TEST(RagDollJoint, BodyDestroyedDuringTheFrameTakesItsJointAtTheNextStep) {
     EXPECT_LT(weight.transform().position().y, 3);
 }
 
-// A pedestrian stand-in: a kinematic capsule with its feet at `at`.
-RagDoll& pedestrian(World& world, Vec3 at) {
-    SceneObject& o = world.createObject("pedestrian");
-    o.transform().setPosition(at);
-    auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
-    o.addComponent<RigidBody>().isKinematic = true;
-    auto& doll = o.addComponent<RagDoll>();
-    doll.getUpTime = 3;
-    return doll;
-}
+// A pedestrian stand-in that gets up 3 s after a fall.
+RagDoll& pedestrian(World& world, Vec3 at) { return enginetest::pedestrian(world, at, 3); }
 
 TEST(RagDoll, HitAtSpeedFallsAwayFromTheCarAndStandsAgainWhereItLies) {
     World world;
