@@ -1,11 +1,14 @@
 #include "app/game_world.hpp"
 
+#include "ad_networks/ad_networks_types.hpp"
 #include "app/frontend/render_shapes.hpp"
+#include "behaviours/behaviours_types.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_list.hpp"
 #include "gameplay/gameplay_types.hpp"
+#include "menu/menu_types.hpp"
 #include "missions/missions_types.hpp"
 
 namespace app {
@@ -16,7 +19,10 @@ void registerAllTypes() {
     engine::registerEngineTypes();
     registerCoreTypes();
     registerGameplayTypes();
+    registerMenuTypes();
+    registerBehavioursTypes();
     registerMissionsTypes();
+    registerAdNetworksTypes();
 }
 
 std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {

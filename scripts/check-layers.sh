@@ -19,15 +19,18 @@ declare -A may=(
     [core]="$engine_all"
     [gameplay]="$engine_all core"
     [ads]="$engine_all core gameplay"
-    [missions]="$engine_all core gameplay ads"
-    [app]="$engine_all core gameplay ads missions app/frontend"
+    [menu]="$engine_all core gameplay ads"
+    [behaviours]="$engine_all core gameplay ads menu"
+    [missions]="$engine_all core gameplay ads menu behaviours"
+    [ad_networks]="$engine_all core gameplay ads menu behaviours missions"
+    [app]="$engine_all core gameplay ads menu behaviours missions ad_networks app/frontend"
     [app/frontend]="$engine_all"
     [bench]="$engine_all"
 )
 
 # The test tree obeys the same layers: tests/FOLDER may include what FOLDER may include, FOLDER itself,
 # and the test headers of FOLDER and of the folders below it (tests/engine/temp_dir.hpp is engine-level).
-for folder in engine core gameplay ads missions app; do
+for folder in engine core gameplay ads menu behaviours missions ad_networks app; do
     allowed="${may[$folder]} $folder tests/$folder"
     for below in ${may[$folder]}; do allowed+=" tests/$below"; done
     may[tests/$folder]="$allowed"
@@ -61,7 +64,7 @@ while IFS= read -r hit; do
     echo "$hit: a header includes Bullet; keep it in engine/physics sources" >&2
     status=1
 done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(bt[A-Za-z]*\.h|Bullet[A-Za-z]*/|LinearMath/)' \
-    $(find engine core gameplay ads missions app bench tests -name '*.hpp' 2>/dev/null) /dev/null)
+    $(find engine core gameplay ads menu behaviours missions ad_networks app bench tests -name '*.hpp' 2>/dev/null) /dev/null)
 
 # The window, GL, EGL, text, picture and sound libraries stay in the front-end (app/frontend/): the
 # engine, the game folders, the benchmarks and their tests never include their headers.
@@ -69,8 +72,8 @@ platform_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(SDL[^>]*|epoxy/
 while IFS= read -r hit; do
     echo "$hit: a platform header outside app/frontend" >&2
     status=1
-done < <(grep -rnE "$platform_headers" engine core gameplay ads missions bench \
-    tests/engine tests/core tests/gameplay tests/ads tests/missions --include='*.cpp' --include='*.hpp' 2>/dev/null)
+done < <(grep -rnE "$platform_headers" engine core gameplay ads menu behaviours missions ad_networks bench \
+    tests/engine tests/core tests/gameplay tests/ads tests/menu tests/behaviours tests/missions tests/ad_networks --include='*.cpp' --include='*.hpp' 2>/dev/null)
 
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

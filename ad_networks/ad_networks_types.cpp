@@ -1,0 +1,3 @@
+#include "ad_networks/ad_networks_types.hpp"
+
+void registerAdNetworksTypes() {}

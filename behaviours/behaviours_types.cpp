@@ -1,0 +1,3 @@
+#include "behaviours/behaviours_types.hpp"
+
+void registerBehavioursTypes() {}

@@ -1,0 +1,3 @@
+#include "menu/menu_types.hpp"
+
+void registerMenuTypes() {}
