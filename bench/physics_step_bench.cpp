@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_report.hpp"
+#include "engine/physics/character_mover.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -109,6 +110,57 @@ void BM_EngineStep(benchmark::State& state) {
     state.counters["agents"] = count;
 }
 
+// The walks of `count` pedestrians, each a kinematic capsule moved by its CharacterMover (a handful
+// of sweeps and rays a move), along the streets of the town among 80 kinematic traffic boxes: one
+// frame of the world and every pedestrian's move.
+void BM_CharacterMoves(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kTraffic = 80;
+    engine::World world;
+    const TownMesh mesh = town();
+    auto& townCollider = world.createObject("Town").addComponent<engine::MeshCollider>();
+    townCollider.vertices = mesh.vertices;
+    townCollider.triangles = mesh.triangles;
+    townCollider.setEnabled(false);  // the mesh is read when the collider is enabled
+    townCollider.setEnabled(true);
+    std::vector<engine::SceneObject*> traffic;
+    for (int i = 0; i < kTraffic; ++i) {
+        engine::SceneObject& o = world.createObject("TrafficCar");
+        o.transform().setPosition(agentAt(2 * i, kTraffic, 0));
+        o.addComponent<engine::RigidBody>().isKinematic = true;
+        o.addComponent<engine::BoxCollider>().size = {2, 1.5f, 4.5f};
+        traffic.push_back(&o);
+    }
+    struct Walker {
+        engine::SceneObject* object;
+        engine::CapsuleCollider* capsule;
+        engine::CharacterMover mover;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < count; ++i) {
+        engine::SceneObject& o = world.createObject("Pedestrian");
+        Vec3 at = agentAt(2 * i + 1, count, 0);
+        at.y = 0;  // on its feet
+        o.transform().setPosition(at);
+        o.addComponent<engine::RigidBody>().isKinematic = true;
+        auto& capsule = o.addComponent<engine::CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+        walkers.push_back({&o, &capsule, {}});
+    }
+    const engine::CharacterSettings settings;
+    const Vec3 walk{0, 0, 1.5f * kStep};
+    int frame = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < kTraffic; ++i) traffic[i]->transform().setPosition(agentAt(2 * i, kTraffic, frame));
+        world.step();
+        for (Walker& w : walkers) w.mover.move(*w.object, *w.capsule, walk, kStep, settings);
+        ++frame;
+    }
+    state.counters["pedestrians"] = count;
+}
+
 // The same town and agents in a bare Bullet world.
 void BM_RawBulletStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -164,6 +216,7 @@ void BM_RawBulletStep(benchmark::State& state) {
 
 BENCHMARK(BM_EngineStep)->Arg(50)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(50)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterMoves)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -180,5 +233,8 @@ int main(int argc, char** argv) {
                     engine800 * 1e6, engine800 * 60 * 100, raw800 * 1e6);
         std::printf("cost per agent at 800 / at 50: %.2f (goal <= 1.3)\n", (engine800 / 800) / (engine50 / 50));
         std::printf("engine step / bare Bullet step at 800 agents: %.2f (goal <= 1.3)\n", engine800 / raw800);
+        const double walks = reporter.result("BM_CharacterMoves/200").secondsPerIteration;
+        std::printf("200 pedestrians walking among 80 cars: %.0f us a frame (%.1f%% of a 60 Hz frame)\n", walks * 1e6,
+                    walks * 60 * 100);
     });
 }

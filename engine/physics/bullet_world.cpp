@@ -113,6 +113,24 @@ void skipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Pairs that Bullet keeps in its broadphase: those whose layers meet and that can matter. Two objects
+// that the steps never move (static colliders, kinematic bodies) exchange no push, so they make no
+// pair and cost the step nothing; a trigger's pairs are kept for its contacts.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const auto ghost = [](const btCollisionObject* o) {
+            return o->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+        };
+        return ghost(first) || ghost(second) || !first->isStaticOrKinematicObject() ||
+               !second->isStaticOrKinematicObject();
+    }
+};
+
 }  // namespace
 
 enum class Role { Static, Trigger, BodyPart };
@@ -163,6 +181,7 @@ struct JointSlot {
 struct BulletWorld::State {
     explicit State(const WorldSettings& settings) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         dispatcher.setNearCallback(&skipTriggers);
         world.setGravity(toBt(settings.gravity));
     }
@@ -202,6 +221,9 @@ struct BulletWorld::State {
     void rebuildCollider(ColliderSlot& slot, Role role, const ShapeDescription& description, int group, int mask);
     void syncBody(BodySlot& slot, const LayerMask* matrix);
     void rebuildBody(BodySlot& slot, bool dynamic, float mass);
+    // Puts the Bullet object where the game has put the collider or body, when that is elsewhere.
+    void placeCollider(ColliderSlot& slot, const Collider& c);
+    void placeBody(BodySlot& slot);
     void removeUnseen();
     void writeBack(BodySlot& slot);
     void placeAttachments();
@@ -215,6 +237,7 @@ struct BulletWorld::State {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
+    PairFilter pairFilter;
 
     // Slots in the order they were made, so that every pass over them (and so every change to the
     // Bullet world) comes in the same order on every run.
@@ -295,11 +318,7 @@ void BulletWorld::State::syncCollider(Collider& c, const LayerMask* matrix) {
         return;
     }
     if (role == Role::Trigger) triggers.push_back(slot);
-    const btTransform frame = colliderFrame(c);
-    if (!sameFrame(frame, slot->object->getWorldTransform())) {
-        slot->object->setWorldTransform(frame);
-        world.updateSingleAabb(slot->object.get());
-    }
+    placeCollider(*slot, c);
 }
 
 void BulletWorld::State::rebuildCollider(ColliderSlot& slot, Role role, const ShapeDescription& description, int group,
@@ -339,27 +358,54 @@ void BulletWorld::State::syncBody(BodySlot& slot, const LayerMask* matrix) {
         slot.mask = mask;
         rebuildBody(slot, dynamic, b.mass);
     }
+    placeBody(slot);
+    if (!dynamic) return;
     btRigidBody& rigid = *slot.rigid;
-    const Transform& t = b.transform();
-    if (!dynamic) {
-        rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
-        return;
-    }
     rigid.setDamping(b.drag, b.angularDrag);
     rigid.setLinearFactor(factors(b.freezePosition));
     rigid.setAngularFactor(factors(b.freezeRotation));
     rigid.setFlags(b.useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                 : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(b.useGravity ? world.getGravity() : btVector3(0, 0, 0));
-    if (t.position() != slot.position || t.rotation() != slot.rotation) {  // moved by the game
-        rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
-        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-        slot.position = t.position();
-        slot.rotation = t.rotation();
-    }
     if (b.velocity != slot.velocity || b.angularVelocity != slot.angularVelocity) setVelocities(rigid, b);
     slot.velocity = b.velocity;
     slot.angularVelocity = b.angularVelocity;
+}
+
+void BulletWorld::State::placeBody(BodySlot& slot) {
+    const RigidBody& b = *slot.body;
+    const Transform& t = b.transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (position == slot.position && rotation == slot.rotation) return;
+    // Moved by the game. A kinematic body keeps its last place as the start of its motion, from which
+    // the step works out the velocity it pushes dynamic bodies with; a dynamic body is simply put there.
+    btRigidBody& rigid = *slot.rigid;
+    rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
+    if (slot.dynamic) rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    world.updateSingleAabb(&rigid);
+    slot.position = position;
+    slot.rotation = rotation;
+}
+
+void BulletWorld::State::placeCollider(ColliderSlot& slot, const Collider& c) {
+    const btTransform frame = colliderFrame(c);
+    if (sameFrame(frame, slot.object->getWorldTransform())) return;
+    slot.object->setWorldTransform(frame);
+    world.updateSingleAabb(slot.object.get());
+}
+
+bool BulletWorld::refreshPoses() {
+    State& s = *state_;
+    for (auto& c : s.colliders) {
+        const Collider* collider = c->collider.get();
+        if (!collider) continue;
+        if (!(collider->shape() == c->description)) return false;
+        if (c->object) s.placeCollider(*c, *collider);  // a body's parts move with the body
+    }
+    for (auto& b : s.bodies)
+        if (b->rigid && b->body) s.placeBody(*b);
+    return true;
 }
 
 void BulletWorld::State::rebuildBody(BodySlot& slot, bool dynamic, float mass) {

@@ -36,6 +36,10 @@ public:
     // sync: a joint is made once both its bodies' objects exist and one is dynamic, and made again
     // after either is rebuilt; constraints of joints no longer listed are removed here.
     void syncJoints(const std::vector<Joint*>& joints);
+    // Copies in the transforms of the colliders and bodies of the last sync as they are now, touching
+    // only what moved. Returns false, leaving the rest as it was, when a collider's shape differs from
+    // the one it was built with (a size or a scale changed): that takes a sync.
+    bool refreshPoses();
     // Runs `steps` fixed steps, copies the dynamic bodies back to their transforms and velocities and
     // moves the triggers along.
     void simulate(int steps, float stepSeconds);

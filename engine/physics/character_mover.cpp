@@ -71,6 +71,8 @@ void CharacterMover::reset() {
 void CharacterMover::move(SceneObject& character, const Collider& shape, const Vec3& walk, float seconds,
                           const CharacterSettings& settings) {
     const Physics& physics = character.world().system<Physics>();
+    // The sweeps below move nothing: the character is put where they end only at the end.
+    const Physics::QueryBatch batch(physics);
     const Vec3 start = character.transform().position();
     const Sweep sweep{physics, character, shape, start, settings.stepHeight, std::cos(settings.slopeLimit * kDegToRad)};
     const bool wasGrounded = grounded_;

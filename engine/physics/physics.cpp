@@ -56,9 +56,23 @@ LayerMask Physics::layerMask(int layer) const { return matrix_[std::clamp(layer,
 
 // --- registration -------------------------------------------------------------------------------------
 
-void Physics::add(Collider& collider) { colliders_.push_back({&collider, nextSequence_++}); }
+void Physics::add(Collider& collider) {
+    colliders_.push_back({&collider, nextSequence_++});
+    changed_ = true;
+}
+
+void Physics::add(RigidBody& body) {
+    bodies_.emplace_back(&body);
+    changed_ = true;
+}
+
+void Physics::add(Joint& joint) {
+    joints_.emplace_back(&joint);
+    changed_ = true;
+}
 
 void Physics::remove(Collider& collider) {
+    changed_ = true;
     const auto it = std::find_if(colliders_.begin(), colliders_.end(),
                                  [&](const Entry& e) { return e.collider.id() == collider.handleId(); });
     if (it == colliders_.end()) return;
@@ -79,10 +93,12 @@ void Physics::remove(Collider& collider) {
 }
 
 void Physics::remove(RigidBody& body) {
+    changed_ = true;
     std::erase_if(bodies_, [&](const Handle<RigidBody>& b) { return b.id() == body.handleId(); });
 }
 
 void Physics::remove(Joint& joint) {
+    changed_ = true;
     std::erase_if(joints_, [&](const Handle<Joint>& j) { return j.id() == joint.handleId(); });
 }
 
@@ -102,6 +118,20 @@ void Physics::sync() const {
     for (const Handle<Joint>& handle : joints_)
         if (Joint* j = handle.get(); participates(j)) joints.push_back(j);
     bullet_->syncJoints(joints);
+    changed_ = false;
+    syncedFrame_ = world_.time().frameCount;
+}
+
+Physics::QueryBatch::QueryBatch(const Physics& physics) : physics_(physics) {
+    physics_.prepareQuery();
+    ++physics_.openBatches_;
+}
+
+Physics::QueryBatch::~QueryBatch() { --physics_.openBatches_; }
+
+void Physics::prepareQuery() const {
+    if (openBatches_ > 0) return;
+    if (changed_ || syncedFrame_ != world_.time().frameCount || !bullet_->refreshPoses()) sync();
 }
 
 void Physics::step() {
@@ -202,7 +232,7 @@ void Physics::deliver(const PairKey& key, const Side& to, Collider& other, bool 
 // --- queries ----------------------------------------------------------------------------------------------
 
 std::vector<Collider*> Physics::overlapping(const Collider& collider) const {
-    sync();
+    prepareQuery();
     std::vector<Collider*> out;
     for (Collider* c : bullet_->overlapping(collider))
         if (participates(c)) out.push_back(c);
@@ -216,7 +246,7 @@ bool Physics::overlaps(const Collider& a, const Collider& b) {
 
 std::optional<PhysicsHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            LayerMask layers, const SceneObject* ignored) const {
-    sync();
+    prepareQuery();
     const Vec3 to = origin + direction.normalized() * maxDistance;
     BulletWorld::Accept outsideIgnored;
     if (ignored) outsideIgnored = [ignored](const Collider& c) { return !isWithin(c.object(), *ignored); };
@@ -227,7 +257,7 @@ std::optional<PhysicsHit> Physics::raycast(const Vec3& origin, const Vec3& direc
 
 std::optional<PhysicsHit> Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                               float maxDistance, LayerMask layers) const {
-    sync();
+    prepareQuery();
     const Vec3 to = origin + direction.normalized() * maxDistance;
     const auto hit = bullet_->sphereCast(origin, to, radius, layers);
     if (!hit) return std::nullopt;
@@ -239,7 +269,7 @@ std::optional<PhysicsHit> Physics::shapeCast(const Collider& moving, const Vec3&
     if (length <= 0) return std::nullopt;
     const RigidBody* body = moving.attachedRigidBody();
     const SceneObject& bodyObject = body ? body->object() : moving.object();
-    sync();
+    prepareQuery();
     const auto outsideBody = [&](const Collider& c) { return participates(&c) && !isWithin(c.object(), bodyObject); };
     const auto hit = bullet_->shapeCast(moving, from, motion, layerMask(moving.layer()), outsideBody);
     if (!hit) return std::nullopt;
@@ -249,7 +279,7 @@ std::optional<PhysicsHit> Physics::shapeCast(const Collider& moving, const Vec3&
 std::optional<Vec3> Physics::pushOut(const Collider& moving, const Vec3& bodyPosition) const {
     const RigidBody* body = moving.attachedRigidBody();
     const SceneObject& bodyObject = body ? body->object() : moving.object();
-    sync();
+    prepareQuery();
     const auto pushes = [&](const BulletWorld::Push& p) {
         const Collider* c = p.other;
         const bool solidStatic = !c->isTrigger && (!c->attachedRigidBody() || dynamic_cast<const MeshCollider*>(c));

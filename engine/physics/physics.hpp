@@ -5,10 +5,18 @@
 //
 // The step. In the frame's physics phase the game time of the frame is added up and the dynamics
 // world runs whole fixed steps of 1/60 s (WorldSettings) over it, a few at most per frame; then the
-// trigger contacts are found and their events delivered. Before the steps, the transforms of static
-// colliders, kinematic bodies and triggers are copied into the world; after them, the dynamic bodies
-// are copied back to their transforms. Same inputs give the same result on every run: fixed steps,
-// one thread, and the world's objects added in enable order.
+// trigger contacts are found and their events delivered. Before the steps the dynamics world is
+// brought in line with the colliders and bodies (which exist, their shapes, flags, layers, masses,
+// velocities and transforms); after them, the dynamic bodies are copied back to their transforms.
+// Same inputs give the same result on every run: fixed steps, one thread, and the world's objects
+// added in enable order.
+//
+// Queries (overlapping, raycast, sphereCast, shapeCast, pushOut) see every collider where its
+// transform is at the call, however it was moved since the step. The full bringing in line runs once
+// a frame, at the step or at the first query of a frame without one, and again at the first query
+// after a collider, body or joint was enabled or disabled or a collider's shape changed; between
+// those a query only moves what moved. Other changes to a collider or body (isTrigger, isKinematic,
+// a layer, a mass) reach the queries at the next frame.
 //
 // Layers. Two colliders collide, make trigger contacts and are found by queries only where the
 // collision matrix lets their layers meet (all layers meet by default).
@@ -69,6 +77,20 @@ public:
     bool layersCollide(int a, int b) const;
     LayerMask layerMask(int layer) const;
 
+    // Queries asked while a batch is open see the world as it was when the batch opened, without
+    // looking for what moved since: for code that asks several questions and moves nothing in between
+    // (the sweeps of one character move). Batches may nest.
+    class QueryBatch {
+    public:
+        explicit QueryBatch(const Physics& physics);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        const Physics& physics_;
+    };
+
     // Runs the fixed steps due for the frame's game time, then delivers the trigger events.
     void step();
     void physicsPhase() override { step(); }
@@ -127,13 +149,16 @@ private:
 
     void add(Collider& collider);
     void remove(Collider& collider);
-    void add(RigidBody& body) { bodies_.emplace_back(&body); }
+    void add(RigidBody& body);
     void remove(RigidBody& body);
-    void add(Joint& joint) { joints_.emplace_back(&joint); }
+    void add(Joint& joint);
     void remove(Joint& joint);
 
     // Brings the dynamics world in line with the enabled colliders and bodies.
     void sync() const;
+    // What a query needs of the dynamics world: a sync once a frame and after colliders, bodies or
+    // joints came or went, else the transforms of what moved.
+    void prepareQuery() const;
     std::map<PairKey, Contact> currentContacts();
     void deliver(const PairKey& key, const Side& to, Collider& other, bool enter);
     std::uint64_t sequenceOf(const Collider& collider) const;
@@ -148,6 +173,9 @@ private:
     std::vector<Handle<Joint>> joints_;      // enabled joints, in enable order
     std::map<PairKey, Contact> contacts_;    // contacts whose enter has been delivered
     std::uint64_t nextSequence_ = 1;
+    mutable bool changed_ = true;            // colliders, bodies or joints came or went since the last sync
+    mutable std::uint64_t syncedFrame_ = 0;  // the frame of the last sync
+    mutable int openBatches_ = 0;
 };
 
 // Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RigidBody, ConeTwistJoint,

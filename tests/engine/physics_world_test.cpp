@@ -90,7 +90,7 @@ TEST(PhysicsWorldTest, FrozenAxesNeitherMoveNorTurn) {
     EXPECT_NEAR(b.transform().position().x, 1, 1e-3);
     EXPECT_FLOAT_EQ(b.transform().position().y, 5);  // no fall
     const Vec3 up = b.transform().up();
-    EXPECT_NEAR(up.y, 1, 1e-4);  // turned about y only
+    EXPECT_NEAR(up.y, 1, 1e-4);                    // turned about y only
     EXPECT_GT(b.transform().eulerAngles().y, 40);  // but it did turn about y
 }
 
@@ -167,6 +167,51 @@ TEST(PhysicsWorldTest, RaysAndSweptSpheresFindTheNearestSolidColliderOnTheGivenL
     ASSERT_TRUE(down.has_value());
     EXPECT_NEAR(down->normal.y, 1, 1e-4);
     EXPECT_NEAR(down->point.y, 0, 1e-4);
+}
+
+// The queries between two steps see every collider where the game has just put it, whatever kind
+// of object it is and however often the world was asked since the last step.
+TEST(PhysicsWorldTest, QueriesSeeTransformsMovedSinceTheLastQuery) {
+    struct Case {
+        const char* name;
+        bool body, kinematic;
+    };
+    for (const Case c :
+         {Case{"static box", false, false}, Case{"kinematic body", true, true}, Case{"dynamic body", true, false}}) {
+        SCOPED_TRACE(c.name);
+        World world;
+        SceneObject& o = world.createObject("box");
+        o.transform().setPosition({0, 0, 10});
+        o.addComponent<BoxCollider>().size = {2, 2, 2};
+        if (c.body) {
+            auto& body = o.addComponent<RigidBody>();
+            body.isKinematic = c.kinematic;
+            body.useGravity = false;
+        }
+        world.step();
+        Physics& physics = world.system<Physics>();
+        for (int round = 0; round < 3; ++round) {
+            const auto before = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+            ASSERT_TRUE(before.has_value());
+            EXPECT_NEAR(before->distance, 9, 1e-3f);
+            // Far off to the side and back in one frame, with no step between.
+            o.transform().setPosition({100, 0, 10});
+            EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 50).has_value());
+            const auto there = physics.raycast({100, 0, 0}, {0, 0, 1}, 50);
+            ASSERT_TRUE(there.has_value());
+            EXPECT_NEAR(there->distance, 9, 1e-3f);
+            o.transform().setPosition({0, 0, 20});
+            const auto back = physics.sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 50);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(back->distance, 18.5f, 1e-2f);
+            o.transform().setPosition({0, 0, 10});
+        }
+        // A new size is a new shape, seen as soon as a move is.
+        o.getComponent<BoxCollider>()->size = {2, 2, 6};
+        const auto longer = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+        ASSERT_TRUE(longer.has_value());
+        EXPECT_NEAR(longer->distance, 7, 1e-3f);
+    }
 }
 
 // A heap of crates and balls dropped, turned, onto the road and into each other.
