@@ -74,7 +74,7 @@ struct VehicleBody::State : BulletWorld::Attachment {
         const RigidBody* car = chassis.get();
         if (!car) return;
         // Bullet's body sits at the car's collider, which may be offset from the car's origin.
-        const btTransform toChassis = body.getWorldTransform().inverse() * objectFrame(car->object());
+        toChassis = body.getWorldTransform().inverse() * objectFrame(car->object());
         rays = std::make_unique<WheelRays>(world, body);
         btRaycastVehicle::btVehicleTuning tuning;
         vehicle = std::make_unique<btRaycastVehicle>(tuning, &body, rays.get());
@@ -102,7 +102,36 @@ struct VehicleBody::State : BulletWorld::Attachment {
 
     // The springs and tyres push before the step moves the body, so their forces meet gravity and
     // the contacts in the same step: a car at rest on its springs stays exactly where it stands.
-    void beforeStep(float seconds) override { vehicle->updateVehicle(seconds); }
+    void beforeStep(float seconds) override {
+        btRigidBody& body = *vehicle->getRigidBody();
+        const btVector3 before = body.getLinearVelocity();
+        vehicle->updateVehicle(seconds);
+        levelTyreForces(body, body.getLinearVelocity() - before);
+    }
+
+    // The raycast wheels push along the ground at their contact points, a body's height below its
+    // centre of mass, so every brake and drive force also pitches the car and moves its weight onto
+    // one axle: a hard brake lifts the rear tyres' load, and with it their grip, until only part of
+    // the asked deceleration gets through (a hand brake on the rear wheels alone the worst). The car
+    // takes its tyres' pull along its length as if it acted at the height of its centre of mass:
+    // the turn that pull would add about the car's sideways axis is taken back, so the wheels keep
+    // their loads and the brakes their grip. Sideways, rollInfluence does the same job.
+    void levelTyreForces(btRigidBody& body, const btVector3& velocityChange) const {
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        const btVector3 up = basis * (toChassis.getBasis() * btVector3(0, 1, 0));
+        const btVector3 forward = basis * (toChassis.getBasis() * btVector3(0, 0, 1));
+        btScalar depth = 0;  // of the grounded wheels' contacts below the centre of mass, on average
+        int grounded = 0;
+        for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+            const btWheelInfo::RaycastInfo& contact = vehicle->getWheelInfo(i).m_raycastInfo;
+            if (!contact.m_isInContact) continue;
+            depth += (body.getCenterOfMassPosition() - contact.m_contactPointWS).dot(up);
+            ++grounded;
+        }
+        if (grounded == 0 || body.getInvMass() <= 0) return;
+        const btScalar pull = velocityChange.dot(forward) / body.getInvMass();  // newton-seconds along the car
+        body.applyTorqueImpulse(up.cross(forward) * (pull * depth / static_cast<btScalar>(grounded)));
+    }
 
     void apply(int i) const {
         const Controls& c = controls[static_cast<std::size_t>(i)];
@@ -118,6 +147,7 @@ struct VehicleBody::State : BulletWorld::Attachment {
     std::vector<Controls> controls;
     std::unique_ptr<WheelRays> rays;
     std::unique_ptr<btRaycastVehicle> vehicle;  // while attached
+    btTransform toChassis;                      // the car's frame in the Bullet body's, while attached
 };
 
 VehicleBody::VehicleBody(RigidBody& chassis, std::vector<WheelSettings> wheels) : state_(std::make_unique<State>()) {

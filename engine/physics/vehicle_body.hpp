@@ -5,8 +5,10 @@
 // itself, on a layer the car meets) the wheel stands on it. A standing wheel's spring and damper push
 // the body up, and its tyre pushes along the ground: the engine force forwards, the brake against the
 // roll, and sideways against sliding, all within the tyre's grip (friction x the wheel's load). The
-// front wheels turn by their steering angle. A wheel that meets nothing hangs at full stretch and
-// pushes nothing: a car off a ramp flies.
+// front wheels turn by their steering angle. The tyres' pull along the car (engine and brakes) acts
+// as if at the height of the body's centre of mass, so it does not pitch the car onto one axle's
+// tyres: the car brakes and accelerates at the asked rate as long as the tyres grip. A wheel that meets nothing hangs
+// at full stretch and pushes nothing: a car off a ramp flies.
 //
 // The wheels act only while the body takes part in the physics world and is dynamic; a kinematic
 // body carries them along without any force. The wheel settings are read when the VehicleBody is

@@ -212,6 +212,35 @@ TEST_F(VehicleTest, TheHandBrakeStopsAMovingCarAndHoldsIt) {
     }
 }
 
+// The brakes give the deceleration the car asks for, plus its rolling drag, as long as the tyres grip.
+TEST_F(VehicleTest, BrakesAndTheHandBrakeDecelerateAtTheirSetRates) {
+    struct Case {
+        const char* name;
+        float speed;  // km/h
+        float brake, handbrake;
+        float expected;  // km/h per second
+    };
+    const Case cases[] = {
+        {"full brake at 100", 100, 1, 0, 60 + 5},  {"full brake at 50", 50, 1, 0, 60 + 5},
+        {"half brake at 80", 80, 0.5f, 0, 30 + 5}, {"hand brake at 100", 100, 0, 1, 40 + 5},
+        {"hand brake at 60", 60, 0, 1, 40 + 5},    {"half hand brake at 80", 80, 0, 0.5f, 20 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarController& car = makeCar(c.name);
+        car.semiAutomaticGear = true;
+        car.speed = c.speed;
+        world.step();
+        car.brakeInput = c.brake;
+        car.handbrakeInput = c.handbrake;
+        const float before = car.speed;
+        drive(0.5f);
+        const float rate = (before - car.speed) / 0.5f;
+        EXPECT_NEAR(rate, c.expected, c.expected * 0.05f);
+        world.destroy(car.object());
+    }
+}
+
 TEST_F(VehicleTest, SteeringRightTurnsTowardsPlusXAndAStandingCarDoesNotTurn) {
     CarController& car = makeCar();
     car.steerInput = 1;
