@@ -79,24 +79,43 @@ engine::Button* WindowInput::buttonAt(engine::Vec2 p) const {
 
 void WindowInput::pointerDown(int finger, engine::Vec2 at) {
     world_.input().touchDown(finger, at);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Down, finger, at);
     if (engine::Button* button = buttonAt(at); button && button->interactable) pressed_ = button;
+}
+
+void WindowInput::pointerMove(int finger, engine::Vec2 at) {
+    world_.input().touchMove(finger, at);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Move, finger, at);
 }
 
 void WindowInput::pointerUp(int finger, engine::Vec2 at) {
     world_.input().touchUp(finger);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Up, finger, at);
     engine::Button* held = pressed_.get();
     pressed_ = nullptr;
-    if (held && buttonAt(at) == held) held->click();
+    if (!held || buttonAt(at) != held) return;
+    if (observer_) observer_->press(*held);
+    held->click();
+}
+
+void WindowInput::key(const std::string& name, bool down) {
+    if (down)
+        world_.input().keyDown(name);
+    else
+        world_.input().keyUp(name);
+    if (observer_) observer_->key(name, down);
+}
+
+void WindowInput::setAppPaused(bool paused) {
+    world_.setAppPaused(paused);
+    if (observer_) observer_->appPaused(paused);
 }
 
 void WindowInput::hold(const std::string& key, bool held) {
     bool& state = controllerKeys_[key];
     if (state == held) return;
     state = held;
-    if (held)
-        world_.input().keyDown(key);
-    else
-        world_.input().keyUp(key);
+    this->key(key, held);
 }
 
 void WindowInput::controllerAxis(int axis, int value) {
@@ -117,19 +136,15 @@ WindowRequests WindowInput::poll() {
         switch (e.type) {
         case SDL_QUIT: requests.quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.setAppPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.setAppPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setAppPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setAppPaused(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) requests.toggleFullScreen = true;
             const std::string name = keyName(e.key.keysym.sym);
-            if (name.empty()) break;
-            if (e.type == SDL_KEYDOWN)
-                world_.input().keyDown(name);
-            else
-                world_.input().keyUp(name);
+            if (!name.empty()) key(name, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -146,8 +161,8 @@ WindowRequests WindowInput::poll() {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-            world_.input().touchMove(0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                                 windowSize(e.motion.windowID)));
+            pointerMove(0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                    windowSize(e.motion.windowID)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -160,7 +175,7 @@ WindowRequests WindowInput::poll() {
             else if (e.type == SDL_FINGERUP)
                 pointerUp(finger, at);
             else
-                world_.input().touchMove(finger, at);
+                pointerMove(finger, at);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
