@@ -11,6 +11,7 @@
 #include "app/frontend/sound_output.hpp"
 #include "app/input_recorder.hpp"
 #include "app/window_loop.hpp"
+#include "app/window_settings.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace app {
@@ -59,9 +60,11 @@ int playHeadless(engine::World& world, double seconds, std::ostream& out) {
 
 std::optional<int> playInWindow(engine::World& world, const WindowPlay& play, std::ostream& out) {
     if (!frontend::displayNamed()) return std::nullopt;
+    WindowSettings windowSettings = WindowSettings::load(world.prefs());
     std::unique_ptr<frontend::GameWindow> window;
     try {
-        window = std::make_unique<frontend::GameWindow>();
+        window = std::make_unique<frontend::GameWindow>(windowSettings.size, windowSettings.fullScreen,
+                                                        windowSettings.vsync);
     } catch (const std::runtime_error& e) {
         out << "play: " << e.what() << "; playing headless\n";
         return std::nullopt;
@@ -82,16 +85,20 @@ std::optional<int> playInWindow(engine::World& world, const WindowPlay& play, st
     // Without a sound card the game plays silent.
     const std::unique_ptr<frontend::SoundOutput> sound =
         frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
-    if (!sound) out << "play: no sound device; playing without sound\n";
-    WindowLoopSettings settings;
+    if (sound)
+        sound->setMasterVolume(windowSettings.masterVolume);
+    else
+        out << "play: no sound device; playing without sound\n";
+    WindowLoopParts parts;
     const auto start = std::chrono::steady_clock::now();
-    settings.clock = [start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    settings.seconds = play.seconds;
-    settings.sound = sound.get();
-    settings.recorder = recorder.get();
-    runWindowLoop(world, *window, settings, out);
+    parts.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    parts.seconds = play.seconds;
+    parts.sound = sound.get();
+    parts.recorder = recorder.get();
+    parts.settings = &windowSettings;
+    runWindowLoop(world, *window, parts, out);
+    windowSettings.size = window->windowedSize();
+    windowSettings.save(world.prefs());
     if (recorder) {
         recorder->finish();
         out << "play: recorded the session in " << play.recordFile->string() << "\n";

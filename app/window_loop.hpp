@@ -20,19 +20,22 @@ class SoundOutput;
 namespace app {
 
 class InputRecorder;
+struct WindowSettings;
 
-struct WindowLoopSettings {
+struct WindowLoopParts {
     // Wall-clock seconds from any fixed start (the player's clock; a test's own).
     std::function<double()> clock;
     // Real game time after which the loop ends; none: until the window is closed.
     std::optional<double> seconds;
     frontend::SoundOutput* sound = nullptr;  // none: silent
     InputRecorder* recorder = nullptr;       // none: nothing recorded
+    // The player's window settings, changed as the player toggles full screen and vsync and steps
+    // the volume (the caller saves them); none: those keys work the window alone.
+    WindowSettings* settings = nullptr;
 };
 
 // Runs frames on a world whose first scene has loaded until the player closes the window, the game
 // asks to quit, or `seconds` of real time have passed. Lines about how it ended go to `out`.
-void runWindowLoop(engine::World& world, frontend::GameWindow& window, const WindowLoopSettings& settings,
-                   std::ostream& out);
+void runWindowLoop(engine::World& world, frontend::GameWindow& window, const WindowLoopParts& parts, std::ostream& out);
 
 }  // namespace app

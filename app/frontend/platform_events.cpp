@@ -44,6 +44,14 @@ std::string controllerButtonKey(Uint8 button) {
     }
 }
 
+// The keys that work the window rather than the game.
+void windowKey(SDL_Keycode key, WindowRequests& requests) {
+    if (key == SDLK_F11) requests.toggleFullScreen = true;
+    if (key == SDLK_F9) requests.toggleVSync = true;
+    if (key == SDLK_MINUS || key == SDLK_KP_MINUS) --requests.volumeSteps;
+    if (key == SDLK_EQUALS || key == SDLK_PLUS || key == SDLK_KP_PLUS) ++requests.volumeSteps;
+}
+
 PixelSize windowSize(Uint32 windowId) {
     PixelSize size;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &size.width, &size.height);
@@ -142,7 +150,7 @@ WindowRequests WindowInput::poll() {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) requests.toggleFullScreen = true;
+            if (e.type == SDL_KEYDOWN) windowKey(e.key.keysym.sym, requests);
             const std::string name = keyName(e.key.keysym.sym);
             if (!name.empty()) key(name, e.type == SDL_KEYDOWN);
             break;

@@ -35,9 +35,12 @@ public:
     virtual void appPaused(bool paused) = 0;
 };
 
+// What the player asked of the window itself: F11 full screen, F9 vsync, - and = the volume.
 struct WindowRequests {
     bool quit = false;
     bool toggleFullScreen = false;
+    bool toggleVSync = false;
+    int volumeSteps = 0;  // tenths up (+) or down (-)
 };
 
 class WindowInput {

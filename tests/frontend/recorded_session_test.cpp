@@ -90,7 +90,7 @@ TEST(RecordedSession, ReplaysHeadlessToTheSamePositions) {
     };
     double now = 0;
     std::size_t frame = 0, next = 0;
-    app::WindowLoopSettings settings;
+    app::WindowLoopParts settings;
     settings.clock = [&] {
         now += kFrames[frame++ % kFrames.size()];
         for (; next < script.size() && script[next].at <= now; ++next) script[next].act();
