@@ -73,15 +73,18 @@ engine::Vec2 WindowInput::toCanvas(float x, float y, PixelSize window) const {
             (1 - y / static_cast<float>(window.height)) * reference.y};
 }
 
-// The last drawn of the shown buttons under the point: the one on top.
+// The last drawn of the shown buttons under the point, canvas by canvas in their drawing order: the
+// one on top.
 engine::Button* WindowInput::buttonAt(engine::Vec2 p) const {
     engine::Button* found = nullptr;
-    for (engine::Button* button : shownComponents<engine::Button>(world_)) {
-        const auto* rect = button->object().getComponent<engine::UIRect>();
-        if (!rect) continue;
-        const engine::UIArea a = rect->canvasArea();
-        if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y) found = button;
-    }
+    for (const engine::Canvas* canvas : canvasesInDrawOrder(world_))
+        for (engine::Button* button : canvas->object().getComponentsInChildren<engine::Button>()) {
+            const auto* rect = button->object().getComponent<engine::UIRect>();
+            if (!button->isActiveAndEnabled() || !rect) continue;
+            const engine::UIArea a = rect->canvasArea();
+            if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y)
+                found = button;
+        }
     return found;
 }
 
