@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/material_looks.hpp"
 #include "engine/scene/scene_list.hpp"
 #include "engine/scene/scene_loader.hpp"
 #include "engine/scene/scene_values.hpp"
@@ -25,6 +26,10 @@ int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, st
     }
     engine::addAudioClips(assets, sceneList);
     std::size_t problems = 0;
+    for (const std::string& line : checkMaterialLooks(dir / kMaterialLooksFile, assets)) {
+        out << line << "\n";
+        ++problems;
+    }
     const auto first = [](const engine::SceneListEntry& s) { return s.buildIndex == 0; };
     if (std::none_of(sceneList.scenes.begin(), sceneList.scenes.end(), first)) {
         out << list.string() << ": $.scenes: expected a scene with build index 0 (the one the game starts with), found "

@@ -43,6 +43,8 @@ options:
   --seconds S           how long play runs, in seconds (headless default 60; a window runs
                         until it is closed)
   --headless            play without a window even where a display exists
+  --record FILE         play in the window and write what the player does as a scenario FILE
+                        that replays it headless (citydrive scenario FILE) to the same positions
   --help                show this text
   --version             show the version
 
@@ -59,6 +61,7 @@ struct Options {
     double seconds = kDefaultPlaySeconds;
     bool secondsGiven = false;
     bool headless = false;
+    std::optional<std::filesystem::path> recordFile;
     std::string scene;
     std::optional<std::string> scenarioFile;
     frontend::PixelSize size{1280, 720};
@@ -130,6 +133,8 @@ Options parse(const std::vector<std::string>& args) {
             o.secondsGiven = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--record") {
+            o.recordFile = value();
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
         } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot")) {
@@ -142,6 +147,8 @@ Options parse(const std::vector<std::string>& args) {
         }
     }
     if (o.command == "play" && !o.positional.empty()) throw UsageError{"play takes no file or folder"};
+    if (o.recordFile && (o.command != "play" || o.headless))
+        throw UsageError{"--record records play in the window (not with --headless)"};
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
     if (o.command == "screenshot") {
@@ -189,8 +196,14 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     if (!o.headless) {
-        const std::optional<double> seconds = o.secondsGiven ? std::optional<double>(o.seconds) : std::nullopt;
-        if (const std::optional<int> code = playInWindow(*world, seconds, out)) return *code;
+        WindowPlay windowPlay;
+        if (o.secondsGiven) windowPlay.seconds = o.seconds;
+        windowPlay.recordFile = o.recordFile;
+        if (const std::optional<int> code = playInWindow(*world, windowPlay, out)) return *code;
+        if (o.recordFile) {
+            err << "citydrive: --record needs the window, and there is none\n";
+            return 2;
+        }
     }
     out << "play: headless, " << o.seconds << " s at a step of " << o.step << " s\n";
     return playHeadless(*world, o.seconds, out);

@@ -1,7 +1,7 @@
 #pragma once
 // The citydrive program's command line:
 //
-//   citydrive [play] [--seconds S] [--headless]
+//   citydrive [play] [--seconds S] [--headless | --record FILE.scenario]
 //                                       the game: in a window where a display exists, else headless
 //   citydrive scenario FILE...          runs scenario files headless and prints their output
 //   citydrive check-scenes [DIR]        checks every scene file of DIR/scenes.json

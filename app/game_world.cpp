@@ -2,6 +2,7 @@
 
 #include "ad_networks/ad_networks_types.hpp"
 #include "app/frontend/render_shapes.hpp"
+#include "app/material_looks.hpp"
 #include "behaviours/behaviours_types.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
@@ -35,8 +36,10 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     frontend::addShapeMeshes(world->assets());
     if (settings.log) world->log().addSink(settings.log);
     if (settings.prefsPath != ":memory:") world->openPreferences(settings.prefsPath);
-    if (!settings.scenesDir.empty())
+    if (!settings.scenesDir.empty()) {
         engine::registerSceneList(*world, engine::readSceneList(settings.scenesDir / "scenes.json"));
+        addMaterialLooks(settings.scenesDir / kMaterialLooksFile, world->assets());
+    }
     return world;
 }
 

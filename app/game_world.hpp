@@ -32,8 +32,9 @@ struct WorldSettings {
     std::shared_ptr<engine::LogSink> log;
 };
 
-// A world with everything registered, the scene list of settings.scenesDir added and the
-// preference store opened. Throws engine::SceneFileError when the scene list has problems.
+// A world with everything registered, the scene list of settings.scenesDir and its material looks
+// (material_looks.hpp) added and the preference store opened. Throws engine::SceneFileError when the
+// scene list or the material looks have problems.
 std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings);
 
 }  // namespace app

@@ -2,24 +2,20 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 
-#include "app/frontend/platform_events.hpp"
 #include "app/frontend/platform_window.hpp"
-#include "app/frontend/render_frame.hpp"
 #include "app/frontend/sound_output.hpp"
+#include "app/input_recorder.hpp"
+#include "app/window_loop.hpp"
+#include "app/window_settings.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace app {
 
-namespace {
-
-// A wall-clock frame longer than this (a stall, a debugger) runs no more steps than this covers.
-constexpr double kLongestFrame = 0.25;
-
-// Loads scene 0 and runs the frame that applies it; false (with a line saying why) when it cannot.
 bool startGame(engine::World& world, std::ostream& out) {
     const engine::SceneEntry* first = world.scenes().find(0);
     if (!first) {
@@ -34,8 +30,6 @@ bool startGame(engine::World& world, std::ostream& out) {
     }
     return true;
 }
-
-}  // namespace
 
 int playHeadless(engine::World& world, double seconds, std::ostream& out) {
     if (!startGame(world, out)) return 2;
@@ -64,43 +58,51 @@ int playHeadless(engine::World& world, double seconds, std::ostream& out) {
     return 0;
 }
 
-std::optional<int> playInWindow(engine::World& world, std::optional<double> seconds, std::ostream& out) {
+std::optional<int> playInWindow(engine::World& world, const WindowPlay& play, std::ostream& out) {
     if (!frontend::displayNamed()) return std::nullopt;
+    WindowSettings windowSettings = WindowSettings::load(world.prefs());
     std::unique_ptr<frontend::GameWindow> window;
     try {
-        window = std::make_unique<frontend::GameWindow>();
+        window = std::make_unique<frontend::GameWindow>(windowSettings.size, windowSettings.fullScreen,
+                                                        windowSettings.vsync);
     } catch (const std::runtime_error& e) {
         out << "play: " << e.what() << "; playing headless\n";
         return std::nullopt;
     }
-    if (!startGame(world, out)) return 2;
-    out << "play: in a window\n";
-    frontend::Renderer renderer;
-    frontend::WindowInput input(world);
-    // Without a sound card the game plays silent.
-    const std::unique_ptr<frontend::SoundOutput> sound = frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
-    if (!sound) out << "play: no sound device; playing without sound\n";
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    double pending = 0;  // wall-clock seconds not stepped yet
-    while (true) {
-        const frontend::WindowRequests requests = input.poll();
-        if (requests.quit) break;
-        if (requests.toggleFullScreen) window->toggleFullScreen();
-        const Clock::time_point now = Clock::now();
-        pending += std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
-        last = now;
-        for (; pending >= world.fixedStep(); pending -= world.fixedStep()) world.step();
-        if (world.device().quitRequested()) {
-            out << "play: the game asked to quit\n";
-            break;
+    std::ofstream recording;
+    std::unique_ptr<InputRecorder> recorder;
+    if (play.recordFile) {
+        recording.open(*play.recordFile);
+        if (!recording) {
+            out << "play: " << play.recordFile->string() << " cannot be written for the recording\n";
+            return 2;
         }
-        if (seconds && world.time().realTime + 1e-6 >= *seconds) break;
-        if (sound) sound->update(world);
-        renderer.draw(world, *window, {input.pressed()});
-        window->present();
+        recorder = std::make_unique<InputRecorder>(world, recording);
     }
-    out << "play: done after " << world.time().frameCount << " frames\n";
+    if (!startGame(world, out)) return 2;
+    if (recorder) recorder->started();
+    out << "play: in a window\n";
+    // Without a sound card the game plays silent.
+    const std::unique_ptr<frontend::SoundOutput> sound =
+        frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
+    if (sound)
+        sound->setMasterVolume(windowSettings.masterVolume);
+    else
+        out << "play: no sound device; playing without sound\n";
+    WindowLoopParts parts;
+    const auto start = std::chrono::steady_clock::now();
+    parts.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    parts.seconds = play.seconds;
+    parts.sound = sound.get();
+    parts.recorder = recorder.get();
+    parts.settings = &windowSettings;
+    runWindowLoop(world, *window, parts, out);
+    windowSettings.size = window->windowedSize();
+    windowSettings.save(world.prefs());
+    if (recorder) {
+        recorder->finish();
+        out << "play: recorded the session in " << play.recordFile->string() << "\n";
+    }
     return 0;
 }
 

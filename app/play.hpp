@@ -1,8 +1,10 @@
 #pragma once
 // `citydrive play`: the game. In a window where a display exists (playInWindow), else headless
 // (playHeadless). Both load the scene with build index 0 and step the world at its fixed step; the
-// window on the wall clock (several steps, or none, in a drawn frame), headless as fast as it can.
-// Headless, a line is printed whenever the active scene changes and once per second of real time.
+// window on the wall clock (several steps, or none, in a drawn frame: window_loop.hpp), headless as
+// fast as it can. Headless, a line is printed whenever the active scene changes and once per second
+// of real time.
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 
@@ -12,12 +14,21 @@ class World;
 
 namespace app {
 
+// Loads scene 0 and runs the frame that applies it; false (with a line saying why) when it cannot.
+bool startGame(engine::World& world, std::ostream& out);
+
 // 0 after a full run, 2 when there is no scene 0 or it does not load.
 int playHeadless(engine::World& world, double seconds, std::ostream& out);
 
-// The game in a window until the player closes it, the game asks to quit, or `seconds` of real
-// time (when given) have passed. Returns as playHeadless, and nullopt without a window (no display,
-// or SDL could not open it; `out` says why), before anything ran.
-std::optional<int> playInWindow(engine::World& world, std::optional<double> seconds, std::ostream& out);
+struct WindowPlay {
+    std::optional<double> seconds;                    // of real time; none: until the window is closed
+    std::optional<std::filesystem::path> recordFile;  // the session written as a scenario (input_recorder.hpp)
+};
+
+// The game in a window until the player closes it, the game asks to quit, or `play.seconds` of real
+// time (when given) have passed. Returns as playHeadless (2 too when the recording cannot be
+// written), and nullopt without a window (no display, or SDL could not open it; `out` says why),
+// before anything ran.
+std::optional<int> playInWindow(engine::World& world, const WindowPlay& play, std::ostream& out);
 
 }  // namespace app

@@ -44,6 +44,14 @@ std::string controllerButtonKey(Uint8 button) {
     }
 }
 
+// The keys that work the window rather than the game.
+void windowKey(SDL_Keycode key, WindowRequests& requests) {
+    if (key == SDLK_F11) requests.toggleFullScreen = true;
+    if (key == SDLK_F9) requests.toggleVSync = true;
+    if (key == SDLK_MINUS || key == SDLK_KP_MINUS) --requests.volumeSteps;
+    if (key == SDLK_EQUALS || key == SDLK_PLUS || key == SDLK_KP_PLUS) ++requests.volumeSteps;
+}
+
 PixelSize windowSize(Uint32 windowId) {
     PixelSize size;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &size.width, &size.height);
@@ -65,38 +73,60 @@ engine::Vec2 WindowInput::toCanvas(float x, float y, PixelSize window) const {
             (1 - y / static_cast<float>(window.height)) * reference.y};
 }
 
-// The last drawn of the shown buttons under the point: the one on top.
+// The last drawn of the shown buttons under the point, canvas by canvas in their drawing order: the
+// one on top.
 engine::Button* WindowInput::buttonAt(engine::Vec2 p) const {
     engine::Button* found = nullptr;
-    for (engine::Button* button : shownComponents<engine::Button>(world_)) {
-        const auto* rect = button->object().getComponent<engine::UIRect>();
-        if (!rect) continue;
-        const engine::UIArea a = rect->canvasArea();
-        if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y) found = button;
-    }
+    for (const engine::Canvas* canvas : canvasesInDrawOrder(world_))
+        for (engine::Button* button : canvas->object().getComponentsInChildren<engine::Button>()) {
+            const auto* rect = button->object().getComponent<engine::UIRect>();
+            if (!button->isActiveAndEnabled() || !rect) continue;
+            const engine::UIArea a = rect->canvasArea();
+            if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y)
+                found = button;
+        }
     return found;
 }
 
 void WindowInput::pointerDown(int finger, engine::Vec2 at) {
     world_.input().touchDown(finger, at);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Down, finger, at);
     if (engine::Button* button = buttonAt(at); button && button->interactable) pressed_ = button;
+}
+
+void WindowInput::pointerMove(int finger, engine::Vec2 at) {
+    world_.input().touchMove(finger, at);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Move, finger, at);
 }
 
 void WindowInput::pointerUp(int finger, engine::Vec2 at) {
     world_.input().touchUp(finger);
+    if (observer_) observer_->touch(InputObserver::TouchPhase::Up, finger, at);
     engine::Button* held = pressed_.get();
     pressed_ = nullptr;
-    if (held && buttonAt(at) == held) held->click();
+    if (!held || buttonAt(at) != held) return;
+    if (observer_) observer_->press(*held);
+    held->click();
+}
+
+void WindowInput::key(const std::string& name, bool down) {
+    if (down)
+        world_.input().keyDown(name);
+    else
+        world_.input().keyUp(name);
+    if (observer_) observer_->key(name, down);
+}
+
+void WindowInput::setAppPaused(bool paused) {
+    world_.setAppPaused(paused);
+    if (observer_) observer_->appPaused(paused);
 }
 
 void WindowInput::hold(const std::string& key, bool held) {
     bool& state = controllerKeys_[key];
     if (state == held) return;
     state = held;
-    if (held)
-        world_.input().keyDown(key);
-    else
-        world_.input().keyUp(key);
+    this->key(key, held);
 }
 
 void WindowInput::controllerAxis(int axis, int value) {
@@ -117,19 +147,15 @@ WindowRequests WindowInput::poll() {
         switch (e.type) {
         case SDL_QUIT: requests.quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_.setAppPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.setAppPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setAppPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setAppPaused(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) requests.toggleFullScreen = true;
+            if (e.type == SDL_KEYDOWN) windowKey(e.key.keysym.sym, requests);
             const std::string name = keyName(e.key.keysym.sym);
-            if (name.empty()) break;
-            if (e.type == SDL_KEYDOWN)
-                world_.input().keyDown(name);
-            else
-                world_.input().keyUp(name);
+            if (!name.empty()) key(name, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -146,8 +172,8 @@ WindowRequests WindowInput::poll() {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-            world_.input().touchMove(0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                                 windowSize(e.motion.windowID)));
+            pointerMove(0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                    windowSize(e.motion.windowID)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -160,7 +186,7 @@ WindowRequests WindowInput::poll() {
             else if (e.type == SDL_FINGERUP)
                 pointerUp(finger, at);
             else
-                world_.input().touchMove(finger, at);
+                pointerMove(finger, at);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:

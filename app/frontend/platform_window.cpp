@@ -27,7 +27,7 @@ bool named(const char* variable) {
 
 bool displayNamed() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
 
-GameWindow::GameWindow(PixelSize size) : sdl_(std::make_unique<Sdl>()) {
+GameWindow::GameWindow(PixelSize size, bool fullScreen, bool vsync) : sdl_(std::make_unique<Sdl>()), windowed_(size) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) fail("SDL does not start");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -46,7 +46,8 @@ GameWindow::GameWindow(PixelSize size) : sdl_(std::make_unique<Sdl>()) {
         SDL_Quit();
         fail("no GL 3.3 core context");
     }
-    SDL_GL_SetSwapInterval(1);
+    setVSync(vsync);
+    setFullScreen(fullScreen);
 }
 
 GameWindow::~GameWindow() {
@@ -70,9 +71,30 @@ void GameWindow::bind() {
 
 void GameWindow::present() { SDL_GL_SwapWindow(sdl_->window); }
 
-void GameWindow::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool GameWindow::fullScreen() const {
+    return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void GameWindow::setFullScreen(bool on) {
+    if (on == fullScreen()) return;
+    // Full screen, SDL reports the display's size: the window's own is kept for coming back.
+    if (on) windowed_ = windowedSize();
+    SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::setVSync(bool on) {
+    SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+    // The setting stays as asked where the driver cannot wait (a virtual display), so the player's
+    // choice is kept for the next display.
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    vsync_ = on;
+}
+
+PixelSize GameWindow::windowedSize() const {
+    if (fullScreen()) return windowed_;
+    PixelSize out;
+    SDL_GetWindowSize(sdl_->window, &out.width, &out.height);
+    return out;
 }
 
 }  // namespace frontend

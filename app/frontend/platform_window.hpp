@@ -1,7 +1,7 @@
 #pragma once
-// The game window: an SDL2 window (1280 x 720 by default, resizable, F11 toggles full screen) with a
-// GL 3.3 core context and vsync, drawn into by the renderer. Its events reach the game through
-// platform_events.hpp.
+// The game window: a resizable SDL2 window (full screen on the desktop's display when asked) with a
+// GL 3.3 core context, with or without vsync, drawn into by the renderer. Its events reach the game
+// through platform_events.hpp.
 #include <memory>
 
 #include "app/frontend/render_surface.hpp"
@@ -14,7 +14,8 @@ bool displayNamed();
 class GameWindow : public RenderSurface {
 public:
     // Throws std::runtime_error when SDL cannot open the window or its context.
-    explicit GameWindow(PixelSize size = {1280, 720});
+    // `size` in points, for the window out of full screen.
+    explicit GameWindow(PixelSize size = {1280, 720}, bool fullScreen = false, bool vsync = true);
     ~GameWindow() override;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -23,11 +24,19 @@ public:
     void bind() override;
     void present() override;
 
-    void toggleFullScreen();
+    bool fullScreen() const;
+    void setFullScreen(bool on);
+    bool vsync() const { return vsync_; }
+    // Whether frames wait for the display's refresh (as asked; a driver may not manage it).
+    void setVSync(bool on);
+    // The size in points the window has out of full screen.
+    PixelSize windowedSize() const;
 
 private:
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
+    PixelSize windowed_;
+    bool vsync_ = false;
 };
 
 }  // namespace frontend

@@ -2,10 +2,11 @@
 
 namespace frontend {
 
-void Renderer::draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer) {
+void Renderer::draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer,
+                    const FrameBlend& blend) {
     surface.bind();
     const PixelSize size = surface.size();
-    scene_.draw(world, size);
+    scene_.draw(world, size, blend);
     ui_.draw(world, size, pointer);
 }
 

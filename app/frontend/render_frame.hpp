@@ -15,8 +15,10 @@ class Renderer {
 public:
     explicit Renderer(SceneLook look = {}) : scene_(look) {}
 
-    // Draws the world as it is now into the surface (without presenting it).
-    void draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer = {});
+    // Draws the world into the surface (without presenting it): the 3D view where the blend puts
+    // things (as they are now without one), the UI as it is now.
+    void draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer = {},
+              const FrameBlend& blend = {});
 
 private:
     SceneRenderer scene_;

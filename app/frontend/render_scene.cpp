@@ -105,13 +105,14 @@ struct SceneRenderer::CachedMesh {
     std::unique_ptr<GlMesh> gl;
 };
 
-std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look) {
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look,
+                                         const FrameBlend& blend) {
     const engine::Camera* camera = engine::currentCamera(world);
     if (!camera || size.width <= 0 || size.height <= 0) return std::nullopt;
-    const engine::Transform& t = camera->object().transform();
+    const Pose eye = blend.at(camera->object());
     const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
     return perspective(camera->fieldOfView, aspect, look.nearPlane, look.farPlane) *
-           viewMatrix(t.position(), t.rotation());
+           viewMatrix(eye.position, eye.rotation);
 }
 
 SceneRenderer::SceneRenderer(SceneLook look) : look_(look), program_(kVertexShader, kFragmentShader) {}
@@ -141,12 +142,12 @@ const GlMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) 
     return *cached.gl;
 }
 
-void SceneRenderer::draw(const engine::World& world, PixelSize size) {
+void SceneRenderer::draw(const engine::World& world, PixelSize size, const FrameBlend& blend) {
     glClearColor(look_.sky.r, look_.sky.g, look_.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_);
+    const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_, blend);
     if (!viewProjection) return;
-    const Vec3 cameraPosition = engine::currentCamera(world)->object().transform().position();
+    const Vec3 cameraPosition = blend.at(engine::currentCamera(world)->object()).position;
 
     Color sunColor;
     program_.use();
@@ -162,11 +163,11 @@ void SceneRenderer::draw(const engine::World& world, PixelSize size) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    drawMeshes(world, false);
+    drawMeshes(world, false, blend);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(world, true);
+    drawMeshes(world, true, blend);
     drawLines(world, cameraPosition);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -175,15 +176,15 @@ void SceneRenderer::draw(const engine::World& world, PixelSize size) {
     std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
-void SceneRenderer::drawMeshes(const engine::World& world, bool transparent) {
+void SceneRenderer::drawMeshes(const engine::World& world, bool transparent, const FrameBlend& blend) {
     program_.set("lit", 1);
     for (const engine::MeshRenderer* renderer : shownComponents<engine::MeshRenderer>(world)) {
         const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->triangles.empty() || !validTriangles(*filter->mesh)) continue;
         const Color surface = surfaceColor(renderer->material().get());
         if ((surface.a < 1) != transparent) continue;
-        const engine::Transform& t = renderer->object().transform();
-        program_.set("model", modelMatrix(t.position(), t.rotation(), t.lossyScale()));
+        const Pose pose = blend.at(renderer->object());
+        program_.set("model", modelMatrix(pose.position, pose.rotation, renderer->object().transform().lossyScale()));
         program_.set("surface", surface);
         meshFor(filter->mesh).draw();
     }

@@ -12,6 +12,7 @@
 
 #include "app/frontend/render_gl.hpp"
 #include "app/frontend/render_math.hpp"
+#include "app/frontend/render_poses.hpp"
 #include "app/frontend/render_surface.hpp"
 #include "engine/base/math.hpp"
 
@@ -33,21 +34,24 @@ struct SceneLook {
     float farPlane = 1000;
 };
 
-// World to clip space through the world's current camera at that surface size; none without one.
-std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look = {});
+// World to clip space through the world's current camera at that surface size (where the blend puts
+// it); none without one.
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look = {},
+                                         const FrameBlend& blend = {});
 
 class SceneRenderer {
 public:
     explicit SceneRenderer(SceneLook look = {});
     ~SceneRenderer();
 
-    // Clears the bound framebuffer to the sky and draws the world into it.
-    void draw(const engine::World& world, PixelSize size);
+    // Clears the bound framebuffer to the sky and draws the world into it, each object where the
+    // blend puts it.
+    void draw(const engine::World& world, PixelSize size, const FrameBlend& blend = {});
 
 private:
     struct CachedMesh;
     const GlMesh& meshFor(const std::shared_ptr<engine::Mesh>& mesh);
-    void drawMeshes(const engine::World& world, bool transparent);
+    void drawMeshes(const engine::World& world, bool transparent, const FrameBlend& blend);
     void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);
 
     SceneLook look_;

@@ -13,6 +13,7 @@ using engine::Vec3;
 namespace {
 
 constexpr int kCylinderSides = 24;
+constexpr int kDashes = 10;
 
 std::shared_ptr<Mesh> named(const char* name) {
     auto mesh = std::make_shared<Mesh>();
@@ -81,10 +82,19 @@ std::shared_ptr<Mesh> planeMesh() {
     return mesh;
 }
 
+std::shared_ptr<Mesh> dashesMesh() {
+    auto mesh = named("Dashes");
+    constexpr float step = 1.0f / kDashes;
+    for (int i = 0; i < kDashes; ++i)
+        addQuad(*mesh, {-0.5f, 0, -0.5f + step * static_cast<float>(i)}, {1, 0, 0}, {0, 0, step / 2}, {0, 1, 0});
+    return mesh;
+}
+
 void addShapeMeshes(engine::AssetTable& assets) {
     assets.add(boxMesh());
     assets.add(cylinderMesh());
     assets.add(planeMesh());
+    assets.add(dashesMesh());
 }
 
 }  // namespace frontend

@@ -65,16 +65,7 @@ struct UiRenderer::Frame {
 UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader) {}
 
 void UiRenderer::draw(const engine::World& world, PixelSize size, const UiPointer& pointer) {
-    std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* canvas : shownComponents<engine::Canvas>(world)) {
-        const engine::SceneObject* parent = canvas->object().parent();
-        // A canvas inside another is drawn with it.
-        if (!parent || !parent->getComponentInParent<engine::Canvas>()) canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-
+    const std::vector<engine::Canvas*> canvases = canvasesInDrawOrder(world);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

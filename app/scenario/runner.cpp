@@ -121,6 +121,7 @@ public:
             else
                 world_.input().keyUp(a[1].text);
             break;
+        case Verb::App: world_.setAppPaused(a[0].text == "pause"); break;
         case Verb::Call: call(a); break;
         case Verb::Set: set(a); break;
         case Verb::Activate: object(a[0].text).setActive(a[1].text == "on"); break;

@@ -228,6 +228,11 @@ void parseCommand(const std::string& verb, Command& c) {
         if (a[0].text != "down" && a[0].text != "hold" && a[0].text != "up" && a[0].text != "release")
             fail("expected key down, hold, up or release, not \"key " + a[0].text + "\"");
         c.verb = Verb::Key;
+    } else if (verb == "app") {
+        expectCount(a, 1, 1, "app pause|resume");
+        if (a[0].text != "pause" && a[0].text != "resume")
+            fail("expected app pause or app resume, not \"app " + a[0].text + "\"");
+        c.verb = Verb::App;
     } else if (verb == "call") {
         expectCount(a, 2, 4, "call PATH Component.Operation [ARG [ARG]]");
         requireMember(a[1], "Component.Operation");

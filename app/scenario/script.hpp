@@ -32,6 +32,7 @@ enum class Verb {
     Slide,
     Touch,
     Key,
+    App,
     Call,
     Set,
     Activate,

@@ -52,6 +52,12 @@ void writeField(const fs::path& dir, const std::string& type, const std::string&
                         value + "}}]}]");
 }
 
+// The probe scene with material looks beside its list.
+void writeLooks(const fs::path& dir, const std::string& looks) {
+    writeScene(dir, "[]");
+    writeFile(dir / "scenes" / "materials.json", looks);
+}
+
 void writeTitleScene(const fs::path& dir) {
     writeScene(dir, R"([{"name": "Canvas", "children": [{"name": "Title", "components": [{"type": "Text"}]}]}])");
 }
@@ -272,6 +278,16 @@ const std::vector<Case> kCases = {
     {"NulInAString", [](const fs::path& d) { writeField(d, "Text", "text", R"("a\u0000b")"); }, kCheck, 1,
      kProbe + "$.objects[0].components[0].fields.text: expected a string without NUL characters, found one with a "
               "NUL at byte 1"},
+    // Material looks beside the scene list.
+    {"MaterialColourTypo", [](const fs::path& d) { writeLooks(d, R"({"materials": {"Road": {"_Color": "#12345"}}})"); },
+     kCheck, 1, "{dir}/scenes/materials.json: $.materials.Road._Color: expected a colour"},
+    {"MaterialsNotAnObject", [](const fs::path& d) { writeLooks(d, R"({"materials": 3})"); }, kCheck, 1,
+     "{dir}/scenes/materials.json: $: expected an object with one key, materials, of material names, found an object"},
+    {"MaterialTypoStopsPlay",
+     [](const fs::path& d) { writeLooks(d, R"({"materials": {"Road": [1, 2]}})"); },
+     {"play", "--headless", "--content", "{dir}", "--prefs", "{dir}/p.sqlite3"},
+     2,
+     "{dir}/scenes/materials.json: $.materials.Road: expected an object of material properties, found an array"},
 };
 
 struct Outcome {

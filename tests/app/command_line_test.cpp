@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Args, UsageTest,
                                                  "--seed needs a whole number >= 0, not \"-3\""},
                                            Usage{{"play", "--prefs"}, "--prefs needs a value"},
                                            Usage{{"play", "--fast"}, "unknown option --fast"},
-                                           Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"}),
+                                           Usage{{"check-scenes", "a", "b"}, "check-scenes takes one DIR at most"},
+                                           Usage{{"play", "--headless", "--record", "s.scenario"},
+                                                 "--record records play in the window (not with --headless)"},
+                                           Usage{{"scenario", "a.scenario", "--record", "s.scenario"},
+                                                 "--record records play in the window (not with --headless)"}),
                          [](const auto& info) { return apptest::caseName(info.index, info.param.problem); });
 
 TEST(CommandLineTest, HelpAndVersion) {

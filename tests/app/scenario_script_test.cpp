@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"prefs set Coins long 3", "expected int, float or string, not \"long\""},
         BadLine{"prefs set Coins int 3.5", "the value must be a 32-bit int, not \"3.5\""},
         BadLine{"activate #menu maybe", "expected on or off, not \"maybe\""},
+        BadLine{"app sleep", "expected app pause or app resume, not \"app sleep\""},
         BadLine{"call #menu Open", "expected Component.Operation, not \"Open\""},
         BadLine{"wait until scene == Menu", "expected wait until CONDITION within S s"},
         BadLine{"wait until scene == Menu within nan s",
