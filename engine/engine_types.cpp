@@ -11,6 +11,7 @@
 #include "engine/media/ui.hpp"
 #include "engine/nav/nav_components.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/sdk/ad_overlay.hpp"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void registerEngineTypes() {
     registerNavigationTypes();
     registerPhysicsTypes();
     registerRenderTypes();
+    sdk::registerSdkTypes();
     registerTouchControlTypes();
     registerTrafficTypes();
     registerUiTypes();

@@ -1,0 +1,3 @@
+#include "ads/max_ads_manager.hpp"
+
+engine::Handle<MaxAdsManager> MaxAdsManager::Instance;
