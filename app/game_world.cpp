@@ -1,6 +1,7 @@
 #include "app/game_world.hpp"
 
 #include "ad_networks/ad_networks_types.hpp"
+#include "ads/ads_types.hpp"
 #include "app/frontend/render_shapes.hpp"
 #include "app/material_looks.hpp"
 #include "behaviours/behaviours_types.hpp"
@@ -20,6 +21,7 @@ void registerAllTypes() {
     engine::registerEngineTypes();
     registerCoreTypes();
     registerGameplayTypes();
+    registerAdsTypes();
     registerMenuTypes();
     registerBehavioursTypes();
     registerMissionsTypes();
