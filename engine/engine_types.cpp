@@ -1,5 +1,6 @@
 #include "engine/engine_types.hpp"
 
+#include "engine/kits/camera/camera_blend.hpp"
 #include "engine/kits/character/character.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
@@ -17,6 +18,7 @@ namespace engine {
 void registerEngineTypes() {
     registerAnimationTypes();
     registerAudioTypes();
+    registerCameraBlendTypes();
     registerCharacterTypes();
     registerMinimapTypes();
     registerNavigationTypes();
