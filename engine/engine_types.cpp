@@ -5,6 +5,7 @@
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
 #include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/ui_animation/ui_animator.hpp"
 #include "engine/kits/vehicle/vehicle.hpp"
 #include "engine/media/animation.hpp"
 #include "engine/media/audio.hpp"
@@ -27,6 +28,7 @@ void registerEngineTypes() {
     registerTouchControlTypes();
     registerTrafficTypes();
     registerUiTypes();
+    registerUiAnimationTypes();
     registerVehicleTypes();
 }
 
