@@ -35,12 +35,18 @@ TEST(CarSelectionHandler, PlayHandsOverTheSelectedRimNotThePreviewedOne) {
     // What Play stores in the progress store: the selected rim of the car on show.
     EXPECT_EQ(g.garage->carDetailAt(g.garage->currentCarIndex).SelectedRimIndex, 1);
     EXPECT_EQ(g.progress->CurrentRimIndex, 1);
-    // Closing the save question keeps the preview and stores nothing.
+    // Closing the save question keeps the previews and stores nothing, until the garage is set up
+    // again.
+    g.garage->ChangeCarPaint(3);
     g.garage->OnClickSaveChangesPanelShow();
     g.garage->OnClickResetValues();
+    EXPECT_FALSE(g.shown("popup"));
     EXPECT_TRUE(g.shown("tigerRim2"));
+    EXPECT_EQ(g.paint(*g.tiger), (engine::Color{0, 0, 1, 1}));
     EXPECT_EQ(g.tiger->SelectedRimIndex, 1);
     EXPECT_EQ(g.progress->CurrentRimIndex, 1);
+    g.garage->SetStartSetting();
+    EXPECT_EQ(g.paint(*g.tiger), (engine::Color{1, 1, 1, 1}));
 }
 
 TEST(CarSelectionHandler, TheBuyControlShowsTheNumberOfALockedEntry) {
@@ -274,16 +280,16 @@ TEST(CarSelectionHandler, AGarageCarIndexOutsideItsArraysIsASceneDataError) {
         const char* message;
     };
     const Case cases[] = {
-        {"past the last car", 2, "CarDetail"},
-        {"negative", -1, "CarDetail"},
+        {"past the last car", 2,
+         "CarSelectionPanel [CarSelectionHandler] enabled: index 2 is outside CarDetail (size 2)"},
+        {"negative", -1, "CarSelectionPanel [CarSelectionHandler] enabled: index -1 is outside CarDetail (size 2)"},
     };
     for (const Case& c : cases) {
         GarageWorld g;
         g.garage->currentCarIndex = c.index;
         g.object("garage").setActive(true);  // its enabled event meets the index
         EXPECT_TRUE(g.log->contains(c.message)) << c.what;
-        EXPECT_TRUE(g.log->contains("CarSelectionPanel")) << c.what;
-        EXPECT_TRUE(g.log->contains("CarSelectionHandler")) << c.what;
+        EXPECT_EQ(g.log->lines().size(), 1u) << c.what;
         // A button press reaches the same check through the dispatch boundary and goes no further.
         g.log->clear();
         const bool completed = g.world.guard(g.garage, "ChangeCarPaint", [&] { g.garage->ChangeCarPaint(1); });
