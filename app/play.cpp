@@ -79,6 +79,8 @@ std::optional<int> playInWindow(engine::World& world, const WindowPlay& play, st
         }
         recorder = std::make_unique<InputRecorder>(world, recording);
     }
+    // A player at a desktop sees the pages the game opens: each address goes to the desktop's opener.
+    world.device().enableRealOpen();
     if (!startGame(world, out)) return 2;
     if (recorder) recorder->started();
     out << "play: in a window\n";
