@@ -73,12 +73,15 @@ std::optional<int> playInWindow(engine::World& world, std::optional<double> seco
         out << "play: " << e.what() << "; playing headless\n";
         return std::nullopt;
     }
+    // A player at a desktop sees the pages the game opens: each address goes to the desktop's opener.
+    world.device().enableRealOpen();
     if (!startGame(world, out)) return 2;
     out << "play: in a window\n";
     frontend::Renderer renderer;
     frontend::WindowInput input(world);
     // Without a sound card the game plays silent.
-    const std::unique_ptr<frontend::SoundOutput> sound = frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
+    const std::unique_ptr<frontend::SoundOutput> sound =
+        frontend::SoundOutput::open(frontend::AudioDeviceKind::Default);
     if (!sound) out << "play: no sound device; playing without sound\n";
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();

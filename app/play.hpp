@@ -3,6 +3,8 @@
 // (playHeadless). Both load the scene with build index 0 and step the world at its fixed step; the
 // window on the wall clock (several steps, or none, in a drawn frame), headless as fast as it can.
 // Headless, a line is printed whenever the active scene changes and once per second of real time.
+// Addresses the game opens are only recorded headless; in a window they go to the desktop's opener
+// (xdg-open, the address as its one argument, no shell).
 #include <iosfwd>
 #include <optional>
 

@@ -1,9 +1,11 @@
 #include "engine/engine_types.hpp"
 
+#include "engine/kits/camera/camera_blend.hpp"
 #include "engine/kits/character/character.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
 #include "engine/kits/traffic/traffic.hpp"
+#include "engine/kits/ui_animation/ui_animator.hpp"
 #include "engine/kits/vehicle/vehicle.hpp"
 #include "engine/media/animation.hpp"
 #include "engine/media/audio.hpp"
@@ -17,6 +19,7 @@ namespace engine {
 void registerEngineTypes() {
     registerAnimationTypes();
     registerAudioTypes();
+    registerCameraBlendTypes();
     registerCharacterTypes();
     registerMinimapTypes();
     registerNavigationTypes();
@@ -25,6 +28,7 @@ void registerEngineTypes() {
     registerTouchControlTypes();
     registerTrafficTypes();
     registerUiTypes();
+    registerUiAnimationTypes();
     registerVehicleTypes();
 }
 
