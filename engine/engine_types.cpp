@@ -13,6 +13,7 @@
 #include "engine/media/ui.hpp"
 #include "engine/nav/nav_components.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/sdk/ad_overlay.hpp"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void registerEngineTypes() {
     registerNavigationTypes();
     registerPhysicsTypes();
     registerRenderTypes();
+    sdk::registerSdkTypes();
     registerTouchControlTypes();
     registerTrafficTypes();
     registerUiTypes();

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-engine_all="engine/base engine/services engine/runtime engine/scene engine/physics engine/nav engine/media engine/kits engine"
+engine_all="engine/base engine/services engine/runtime engine/scene engine/physics engine/nav engine/media engine/kits engine/sdk engine"
 declare -A may=(
     [engine/base]=""
     [engine/services]="engine/base"
@@ -15,6 +15,7 @@ declare -A may=(
     [engine/nav]="engine/base engine/services engine/runtime"
     [engine/media]="engine/base engine/services engine/runtime engine/scene"
     [engine/kits]="engine/base engine/services engine/runtime engine/scene engine/physics engine/nav engine/media"
+    [engine/sdk]="engine/base engine/services engine/runtime engine/scene engine/media"
     [engine]="$engine_all"
     [core]="$engine_all"
     [gameplay]="$engine_all core"

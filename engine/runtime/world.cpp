@@ -62,6 +62,7 @@ void World::openPreferences(const std::string& path) {
 }
 
 World::~World() {
+    for (const auto& [type, system] : systems_) system->worldEnding();
     // Tear everything down while the services still exist; destroyed events run as on a scene load.
     for (SceneObject* root : roots()) destroy(*root);
     freeDestroyed();
@@ -184,6 +185,7 @@ void World::step(float realDelta) {
     mainThread_.drain([this](const MainThreadQueue::Step& step) {
         guard(static_cast<const SceneObject*>(nullptr), "main-thread step", step);
     });
+    for (std::size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->mainThreadPhase();
     if (renderHook_) renderHook_(*this);
     input_.endFrame();
     freeDestroyed();

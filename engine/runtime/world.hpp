@@ -7,7 +7,8 @@
 //   7. tweens                          8. late per-frame calls       9. main-thread queue
 //  10. render hook                    11. input advances            12. free what was destroyed
 //
-// Step 3 is the world systems' physics phase (world_system.hpp): the physics step moves the bodies
+// Step 9 ends with the world systems' main-thread phase (world_system.hpp). Step 3 is the world
+// systems' physics phase (world_system.hpp): the physics step moves the bodies
 // and delivers the trigger enter / exit events (engine/physics/physics.hpp). Input (11): touches and
 // keys fed before the frame are what the frame sees; at its end touch phases advance, deltas reset
 // and "pressed this frame" clears (input.hpp).

@@ -6,6 +6,10 @@
 // returns it afterwards; systems outlive every scene object, so a component may reach its system
 // from any event, its destroyed event included. Phases run for each system in the order the systems
 // were made.
+//
+// Systems that hand steps in from other threads (the SDK stand-ins) must stop those threads in
+// worldEnding(), which runs before any scene object goes, so no step of theirs meets a destroyed
+// component.
 namespace engine {
 
 class WorldSystem {
@@ -16,6 +20,11 @@ public:
     virtual void physicsPhase() {}
     // After a scene load, once the new scene's components are created and enabled.
     virtual void sceneLoaded() {}
+    // Frame phase 9, right after the main-thread queue has run: a step handed to the queue from
+    // here runs in the next frame.
+    virtual void mainThreadPhase() {}
+    // First thing when the world is destroyed, while every object and service still exists.
+    virtual void worldEnding() {}
 };
 
 }  // namespace engine
