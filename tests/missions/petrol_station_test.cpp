@@ -1,7 +1,7 @@
 // The petrol station: the bay switches its worker on; the first car in runs the station sequence
 // (parking at 2 s, the worker's walk from 3 s, and with a 4 s walk filling at 7.1 s, the indicator at
-// 10.1 s, done at 14.1 s, back on its way at 16.1 s, the controls back at 18 s); a second entry, an
-// entry without a rig and an untagged collider.
+// 10.1 s, done at 14.1 s, back on its way at 16.1 s, the controls back at 18 s); a worker too slow for
+// the bay's 18 s; a second entry, an entry without a rig and an untagged collider.
 #include <gtest/gtest.h>
 
 #include "missions/oil_filling_check_point.hpp"
@@ -121,6 +121,22 @@ TEST_F(PetrolStationTest, AFourSecondWalkFillsFromSevenPointOneAndHandsBackAtEig
     EXPECT_LT(distanceTo(post), 0.5f);
     EXPECT_NEAR(workerYaw(), 0, 1e-3);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+TEST_F(PetrolStationTest, ASlowWorkerShowsTheIndicatorAfterTheBayHidItUntilStopFillingPetrol) {
+    h.part<engine::NavAgent>("worker").speed = 0.5f;  // 16 s to the car
+    h.arrive(bay);
+    h.at(18);
+    EXPECT_EQ(h.count("done"), 1);
+    EXPECT_FALSE(indicator.activeSelf());
+    EXPECT_EQ(worker.AnimStatus, 1);
+    h.at(22.2);
+    EXPECT_EQ(worker.AnimStatus, 2);
+    EXPECT_TRUE(indicator.activeSelf());
+    worker.StopFillingPetrol();
+    EXPECT_FALSE(indicator.activeSelf());
+    EXPECT_EQ(worker.AnimStatus, 0);
+    EXPECT_EQ(animator.currentState(), "Idle");
 }
 
 TEST_F(PetrolStationTest, ASecondEntryDoesNothing) {
