@@ -28,11 +28,17 @@ bool within(const engine::SceneObject& walker, const engine::SceneObject& point,
     return engine::distance(walker.transform().position(), point.transform().position()) <= reach;
 }
 
-// Moves `who` to `point` over `moveSeconds` while turning to its rotation over `turnSeconds`.
+// Moves `who` to `point` over `moveSeconds` while turning to its rotation over `turnSeconds`. A
+// passenger riding on the car's door point moves in that point's frame, so a car that settles on its
+// springs or drives off before the move ends carries the passenger's seat with it.
 engine::TweenRef moveOnto(engine::SceneObject& who, const engine::SceneObject& point, float moveSeconds,
                           float turnSeconds) {
     turnTo(who, point.transform().rotation(), turnSeconds);
-    return who.world().tweens().move(who.ref(), point.transform().position(), moveSeconds);
+    const engine::Vec3 target = point.transform().position();
+    engine::Tweens& tweens = who.world().tweens();
+    if (const engine::SceneObject* carrier = who.parent())
+        return tweens.moveLocal(who.ref(), carrier->transform().inverseTransformPoint(target), moveSeconds);
+    return tweens.move(who.ref(), target, moveSeconds);
 }
 
 }  // namespace
