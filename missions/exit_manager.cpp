@@ -37,6 +37,7 @@ void ExitManager::onTriggerEnter(engine::Collider& other) {
 // ---- Steps --------------------------------------------------------------------------------------------
 
 engine::Routine ExitManager::ExitRoutine(engine::ObjectRef car) {
+    GamePlayHandler::instance->NumerOfPerson = 0;
     if (PlayerManager* rig = car ? car->getComponent<PlayerManager>() : nullptr) {
         playerManager = rig;
         CarExit_CloseDoor_PassengerPos = rig->OpenDoorForPassaengerPos;

@@ -1,6 +1,7 @@
 #include "missions/pick_up_manager.hpp"
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,7 @@ void PickUpManager::StartWalkPeople() {
 }
 
 engine::Routine PickUpManager::Boarding(engine::ObjectRef car) {
+    GamePlayHandler::instance->NumerOfPerson = 0;
     if (PlayerManager* rig = car ? car->getComponent<PlayerManager>() : nullptr) {
         playerManager = rig;
         rig->PassengerList.assign(_Passenger.begin(), _Passenger.end());

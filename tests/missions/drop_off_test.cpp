@@ -56,8 +56,10 @@ TEST_F(DropOffTest, OnlyTheFirstPassengerGetsOutOnTheZonesTimeline) {
     const int doorsBefore = doorCloses();
     const int hidesBefore = countLogged(h, "UIP_Hide");
     const int showsBefore = countLogged(h, "UIP_Show");
+    h.level->NumerOfPerson = 2;
     const double t0 = arrive();
     EXPECT_TRUE(h.dropOff->check);
+    EXPECT_EQ(h.level->NumerOfPerson, 0);
     EXPECT_FALSE(h.objectWithId("dropOffMarker").activeSelf());
     EXPECT_TRUE(h.objectWithId("dropOffPavement").activeSelf());
     EXPECT_TRUE(h.car->canControl);  // the zone does not stop the car

@@ -117,6 +117,11 @@ TEST_F(PeopleTest, AnEmptyWaypointSlotEndsTheLoopThere) {
     h.seconds(2);
     EXPECT_LT(engine::distance(walker().transform().position(), waypoint(1)), 0.01f);  // it stays there
     EXPECT_TRUE(walker().object().activeSelf());
+    // Shown again at the empty slot (after a fall, say) it is not placed anywhere: it stays put.
+    walker().object().setActive(false);
+    walker().object().setActive(true);
+    EXPECT_LT(engine::distance(walker().transform().position(), waypoint(1)), 0.01f);
+    EXPECT_TRUE(walker().animator->enabled());
     EXPECT_TRUE(h.errors().empty());
 }
 

@@ -68,8 +68,10 @@ TEST_F(PickUpTest, PassengersWaitAtTheirSpotsUntilTheCarComes) {
 }
 
 TEST_F(PickUpTest, ArrivalStopsTheCarHidesTheControlsAndSendsThePassengersHalfASecondLater) {
+    h.level->NumerOfPerson = 3;
     h.driveTo(kPickUp);
     EXPECT_TRUE(h.pickUp->check);
+    EXPECT_EQ(h.level->NumerOfPerson, 0);
     EXPECT_TRUE(h.objectWithId("pickUpPavement").activeSelf());
     EXPECT_FALSE(h.objectWithId("pickUpMarker").activeSelf());
     EXPECT_FALSE(h.car->canControl);
@@ -280,6 +282,13 @@ TEST_F(PickUpTest, ShortSeatOrSpotListsAreSceneDataErrors) {
     EXPECT_NE(w.errors()[0].find("StartingPoints has fewer entries (1) than passengers (2)"), std::string::npos)
         << w.errors()[0];
     EXPECT_FALSE(w.passengers[0]->IdelPoint);
+
+    // More spots than passengers is fine: the spare spots stay empty.
+    PassengerWorld fewer;
+    fewer.pickUp->_Passenger.resize(1);
+    fewer.pickUp->object().setActive(false);
+    fewer.pickUp->object().setActive(true);
+    EXPECT_TRUE(fewer.errors().empty());
 }
 
 TEST_F(PickUpTest, ACarWithoutARigIsASceneDataError) {
