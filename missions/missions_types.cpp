@@ -4,6 +4,7 @@
 #include "missions/car_wash_start.hpp"
 #include "missions/oil_filling_check_point.hpp"
 #include "missions/oil_filling_worker.hpp"
+#include "missions/passengers_types.hpp"
 #include "missions/timer_for_ad.hpp"
 #include "missions/washing_system.hpp"
 
@@ -14,4 +15,5 @@ void registerMissionsTypes() {
     registerCarWashStartTypes();
     registerWashingSystemTypes();
     registerCarWashTypes();
+    registerPassengersTypes();
 }

@@ -121,7 +121,15 @@ void RagDoll::standUp() {
     const auto ground = world().system<Physics>().raycast(at, {0, -1, 0}, height, kAllLayers, root_.get());
     const float floor = ground ? ground->point.y : at.y - kLayout[0].radius * height;
     object().transform().setPosition({at.x, floor, at.z});
-    root_->setActive(false);
+    putAway();
+}
+
+void RagDoll::onDisabled() {
+    if (fallen_ && !object().destroyed()) putAway();
+}
+
+void RagDoll::putAway() {
+    if (SceneObject* root = root_.get()) root->setActive(false);
     for (const Handle<Component>& c : off_)
         if (Component* own = c.get()) own->setEnabled(true);
     off_.clear();

@@ -15,6 +15,10 @@
 // before the fall; its collider and body come back on and the rag doll goes off. A character that
 // has fallen ignores further pushes until it stands. The kit moving the character should leave it
 // alone while fallen().
+//
+// A character switched off while it lies (a pedestrian the game hides after a fall) has its rag doll
+// put away at once: the bodies go off and its own collider and body come back on, where its object
+// stands, so it is on its feet whenever it is shown again.
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -40,11 +44,13 @@ public:
     SceneObject* bodies() const { return root_.get(); }
 
     void onUpdate() override;
+    void onDisabled() override;
     void onDestroyed() override;
 
 private:
     void build();
     void standUp();
+    void putAway();
 
     ObjectRef root_;
     std::vector<ObjectRef> parts_;        // in the order of the layout, the pelvis first

@@ -143,4 +143,27 @@ TEST(RagDoll, FallsAgainAfterStandingAndWaitsForGameTime) {
     EXPECT_LT(doll.transform().position().z, first.z - 1);
 }
 
+TEST(RagDoll, SwitchedOffWhileLyingItIsPutAwayAndStandsWhenShownAgain) {
+    World world;
+    ground(world);
+    RagDoll& doll = pedestrian(world, {0, 0, 0});
+    doll.getUpTime = 60;
+    doll.fall({0, 0, 6});
+    world.advanceSeconds(1);
+    ASSERT_TRUE(doll.fallen());
+    doll.object().setActive(false);
+    EXPECT_FALSE(doll.fallen());
+    EXPECT_FALSE(doll.bodies()->activeSelf());
+    EXPECT_EQ(doll.transform().position(), (Vec3{0, 0, 0}));  // not carried to where the body lies
+
+    doll.transform().setPosition({5, 0, 0});
+    doll.object().setActive(true);
+    world.advanceSeconds(1);
+    EXPECT_TRUE(doll.object().getComponent<CapsuleCollider>()->enabled());
+    EXPECT_TRUE(doll.object().getComponent<RigidBody>()->enabled());
+    EXPECT_NEAR(doll.transform().position().x, 5, 1e-4f);
+    doll.fall({0, 0, 6});  // on its feet again: a new hit knocks it down
+    EXPECT_TRUE(doll.fallen());
+}
+
 }  // namespace
