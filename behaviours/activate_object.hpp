@@ -4,13 +4,12 @@
 // screen, each frame that finger moves turns `Car` about its own up axis by the finger's horizontal
 // movement (pixels) x `Speed` x the frame time, in degrees: a swipe to the right turns it clockwise
 // seen from above. The finger lifting ends the press. The garage points `Car` at the car on show.
-#include "engine/runtime/component.hpp"
-#include "engine/runtime/handle.hpp"
+#include "menu/car_turner.hpp"
 
-class ActivateObject : public engine::Component {
+// `Car` (the turned object, optional) comes from CarTurner, so the garage's `Swip` can hold this.
+class ActivateObject : public CarTurner {
 public:
     // ---- Fields ------------------------------------------------------------------------------------
-    engine::ObjectRef Car;  // the turned object (optional)
     float Speed = 1;
     bool Clicked = false;  // a press on the swipe area is on
 
