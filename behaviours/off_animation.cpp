@@ -9,7 +9,7 @@ void OFFAnimation::onEnabled() {
 
 engine::Routine OFFAnimation::SetAnimatorsAfterDelay(bool enabled) {
     co_await engine::WaitSeconds{delay};
-    for (const engine::Handle<engine::Component>& animation : PanelAnimation) animation->setEnabled(enabled);
+    for (const engine::Handle<engine::UIAnimator>& animation : PanelAnimation) animation->setEnabled(enabled);
 }
 
 void registerOFFAnimationTypes() {

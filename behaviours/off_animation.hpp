@@ -4,11 +4,10 @@
 // disables them; with both, both fire after the same delay, the enabling one first. Each step is a
 // routine, cancelled if the object is deactivated first. Every entry must be set: an empty one is a
 // scene-data error of the step.
-//
-// The entries are the panels' animator components. Any component will do, since the steps only
-// switch them on and off.
+// The entries are the panels' UI animators: switched on, each plays its motion from the start.
 #include <vector>
 
+#include "engine/kits/ui_animation/ui_animator.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/runtime/routine.hpp"
@@ -16,10 +15,10 @@
 class OFFAnimation : public engine::Component {
 public:
     // ---- Fields ------------------------------------------------------------------------------------
-    bool ActivePlz = false;                                         // enable the animators after the delay
-    bool DeactivePlz = false;                                       // disable them after the delay
-    float delay = 0;                                                // seconds
-    std::vector<engine::Handle<engine::Component>> PanelAnimation;  // all required
+    bool ActivePlz = false;                                          // enable the animators after the delay
+    bool DeactivePlz = false;                                        // disable them after the delay
+    float delay = 0;                                                 // seconds
+    std::vector<engine::Handle<engine::UIAnimator>> PanelAnimation;  // all required
 
     // ---- Events ------------------------------------------------------------------------------------
     void onEnabled() override;

@@ -10,7 +10,7 @@
 #include "behaviours/off_animation.hpp"
 #include "behaviours/on_enable_delay.hpp"
 #include "behaviours/on_off.hpp"
-#include "engine/media/animation.hpp"
+#include "engine/kits/ui_animation/ui_animator.hpp"
 #include "gameplay/game_play_handler.hpp"
 #include "tests/behaviours/behaviours_world.hpp"
 
@@ -142,9 +142,9 @@ TEST(OFFAnimation, EnablesAndOrDisablesEveryAnimatorAfterTheDelay) {
     for (const Case c :
          {Case{true, false, false, true}, Case{false, true, true, false}, Case{true, true, false, false}}) {
         BehavioursWorld h;
-        std::vector<engine::Animator*> animators;
+        std::vector<engine::UIAnimator*> animators;
         for (const char* name : {"PanelA", "PanelB"}) {
-            auto& a = h.object(name).addComponent<engine::Animator>();
+            auto& a = h.object(name).addComponent<engine::UIAnimator>();
             a.setEnabled(c.startEnabled);
             animators.push_back(&a);
         }
@@ -157,7 +157,7 @@ TEST(OFFAnimation, EnablesAndOrDisablesEveryAnimatorAfterTheDelay) {
         h.seconds(0.4);
         EXPECT_EQ(animators[1]->enabled(), c.startEnabled);
         h.frames(1);
-        for (engine::Animator* a : animators) EXPECT_EQ(a->enabled(), c.endEnabled) << c.activate << c.deactivate;
+        for (engine::UIAnimator* a : animators) EXPECT_EQ(a->enabled(), c.endEnabled) << c.activate << c.deactivate;
         EXPECT_TRUE(h.errors().empty());
     }
 }
