@@ -2,10 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/frontend/render_material.hpp"
 #include "app/frontend/render_world.hpp"
+#include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/render.hpp"
 
 namespace frontend {
@@ -102,6 +105,7 @@ struct SceneRenderer::CachedMesh {
     std::weak_ptr<engine::Mesh> source;
     std::size_t vertexCount = 0;
     std::size_t triangleCount = 0;
+    float groundRadius = 0;  // the farthest vertex from the origin on the ground plane
     std::unique_ptr<GlMesh> gl;
 };
 
@@ -119,12 +123,12 @@ SceneRenderer::SceneRenderer(SceneLook look) : look_(look), program_(kVertexShad
 
 SceneRenderer::~SceneRenderer() = default;
 
-const GlMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) {
+SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) {
     CachedMesh& cached = meshes_[mesh.get()];
     // A mesh is uploaded again when it is a new one at a recycled address or its size changed.
     if (cached.gl && cached.source.lock() == mesh && cached.vertexCount == mesh->vertices.size() &&
         cached.triangleCount == mesh->triangles.size())
-        return *cached.gl;
+        return cached;
     const std::vector<Vec3> normals =
         mesh->normals.size() == mesh->vertices.size() ? mesh->normals : computedNormals(*mesh);
     const bool colored = mesh->colors.size() == mesh->vertices.size();
@@ -139,7 +143,9 @@ const GlMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) 
     cached.source = mesh;
     cached.vertexCount = mesh->vertices.size();
     cached.triangleCount = mesh->triangles.size();
-    return *cached.gl;
+    cached.groundRadius = 0;
+    for (const Vec3& v : mesh->vertices) cached.groundRadius = std::max(cached.groundRadius, std::hypot(v.x, v.z));
+    return cached;
 }
 
 void SceneRenderer::draw(const engine::World& world, PixelSize size, const FrameBlend& blend) {
@@ -147,36 +153,63 @@ void SceneRenderer::draw(const engine::World& world, PixelSize size, const Frame
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_, blend);
     if (!viewProjection) return;
-    const Vec3 cameraPosition = blend.at(engine::currentCamera(world)->object()).position;
-
-    Color sunColor;
-    program_.use();
-    program_.set("viewProjection", *viewProjection);
-    program_.set("toSun", toSun(world, look_, sunColor));
-    program_.set("sunColor", sunColor);
-    program_.set("ambient", look_.ambient);
-    program_.set("cameraPosition", cameraPosition);
-    program_.set("fogColor", look_.sky);
-    program_.set("fogStart", look_.fogStart);
-    program_.set("fogEnd", look_.fogEnd);
-
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    drawMeshes(world, false, blend);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawMeshes(world, true, blend);
-    drawLines(world, cameraPosition);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-
+    const Vec3 eye = blend.at(engine::currentCamera(world)->object()).position;
+    drawView(world, {*viewProjection, eye, look_.fogStart, look_.fogEnd}, blend);
     // Meshes no longer alive leave the cache.
     std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
-void SceneRenderer::drawMeshes(const engine::World& world, bool transparent, const FrameBlend& blend) {
+void SceneRenderer::drawMap(const engine::World& world, const engine::MinimapCamera& camera, PixelArea area,
+                            PixelSize size) {
+    if (area.width <= 0 || area.height <= 0) return;
+    const float radius = camera.visibleRadius();
+    const float shorter = static_cast<float>(std::min(area.width, area.height));
+    const float halfWidth = radius * static_cast<float>(area.width) / shorter;
+    const float halfHeight = radius * static_cast<float>(area.height) / shorter;
+    const Vec3 centre = camera.centre();
+    const Vec3 eye = centre + Vec3{0, camera.height, 0};
+    const engine::Quat down = engine::Quat::fromEuler({90, camera.heading(), 0});
+    const Mat4 viewProjection = orthographic(halfWidth, halfHeight, 0.1f, camera.height * 2) * viewMatrix(eye, down);
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
+    glViewport(area.x, area.y, area.width, area.height);
+    glClearColor(look_.mapGround.r, look_.mapGround.g, look_.mapGround.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No fog on a map; what lies outside its corners is not drawn.
+    constexpr float kNoFog = 1e9f;
+    drawView(world, {viewProjection, eye, kNoFog, kNoFog * 2, std::hypot(halfWidth, halfHeight)}, {});
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.width, size.height);
+}
+
+void SceneRenderer::drawView(const engine::World& world, const View& view, const FrameBlend& blend) {
+    Color sunColor;
+    program_.use();
+    program_.set("viewProjection", view.viewProjection);
+    program_.set("toSun", toSun(world, look_, sunColor));
+    program_.set("sunColor", sunColor);
+    program_.set("ambient", look_.ambient);
+    program_.set("cameraPosition", view.eye);
+    program_.set("fogColor", look_.sky);
+    program_.set("fogStart", view.fogStart);
+    program_.set("fogEnd", view.fogEnd);
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    drawMeshes(world, view, false, blend);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(world, view, true, blend);
+    drawLines(world, view.eye);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawMeshes(const engine::World& world, const View& view, bool transparent,
+                               const FrameBlend& blend) {
     program_.set("lit", 1);
     for (const engine::MeshRenderer* renderer : shownComponents<engine::MeshRenderer>(world)) {
         const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
@@ -184,9 +217,16 @@ void SceneRenderer::drawMeshes(const engine::World& world, bool transparent, con
         const Color surface = surfaceColor(renderer->material().get());
         if ((surface.a < 1) != transparent) continue;
         const Pose pose = blend.at(renderer->object());
-        program_.set("model", modelMatrix(pose.position, pose.rotation, renderer->object().transform().lossyScale()));
+        const Vec3 scale = renderer->object().transform().lossyScale();
+        CachedMesh& mesh = meshFor(filter->mesh);
+        if (view.cullRadius > 0) {
+            const float reach = mesh.groundRadius * std::max(std::abs(scale.x), std::abs(scale.z));
+            if (std::hypot(pose.position.x - view.eye.x, pose.position.z - view.eye.z) - reach > view.cullRadius)
+                continue;
+        }
+        program_.set("model", modelMatrix(pose.position, pose.rotation, scale));
         program_.set("surface", surface);
-        meshFor(filter->mesh).draw();
+        mesh.gl->draw();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/frontend/render_shapes.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
+#include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/render.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
@@ -191,6 +192,24 @@ TEST_F(HudView, ButtonLooksDifferWhenPressedAndWhenNotInteractable) {
     EXPECT_LT(luminance(pressed), luminance(normal) * 0.85f) << "held down, the button is darker";
     EXPECT_FALSE(near(locked, normal, 10)) << "not interactable, it looks greyed";
     EXPECT_FALSE(near(locked, pressed, 10)) << "and a press does not change that";
+}
+
+TEST_F(HudView, TheMinimapShowsTheGroundAroundItsCameraFromAbove) {
+    engine::SceneObject& eye = world.createObject("MapEye");
+    auto& camera = eye.addComponent<engine::MinimapCamera>();
+    const engine::Vec2 at{0, 0}, size{540, 540};
+    addControl("Minimap", at, size).addComponent<engine::MinimapRenderer>().camera = &camera;
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    addBox("East", {20, 0, 0}, red);  // a third of the way from the map's centre to its right edge
+
+    const Pixels picture = render();
+    const auto [left, top, right, bottom] = pixelsOf(at, size);
+    const int centreX = (left + right) / 2, centreY = (top + bottom) / 2, third = (right - left) / 6;
+    const auto reddish = [](Rgba p) { return p.r > 2 * p.g && p.r > 2 * p.b && p.r > 60; };
+    EXPECT_TRUE(reddish(picture.at(centreX + third, centreY))) << "east lies right of the centre";
+    EXPECT_FALSE(reddish(picture.at(centreX - third, centreY))) << "and nothing lies west";
+    EXPECT_TRUE(near(picture.at(centreX, centreY - third), rgba(frontend::SceneLook{}.mapGround), 2))
+        << "open ground shows the map's own colour";
 }
 
 // The level-flow fixture's gameplay scene once its start fade has cleared: the sky through the
