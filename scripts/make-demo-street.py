@@ -69,6 +69,7 @@ MATERIALS = {
     "Trim": {"_Color": "#26282c"},
     "HeadLight": {"_Color": "#fff6d0"},
     "TailLight": {"_Color": "#b01818"},
+    "Indicator": {"_Color": "#ff9a1a"},
     "TrafficRed": {"_Color": "#b8322a"},
     "TrafficBlue": {"_Color": "#2f5fae"},
     "TrafficWhite": {"_Color": "#e6e6e2"},
@@ -198,7 +199,16 @@ def hud():
                  button("soundOn", "SoundOn", "Sound on", (200, 64), (-30, -150),
                         [call("levelManager", level_flow, "onClickCarSoundOn", True)], anchor=(1, 1), font=26),
                  button("soundOff", "SoundOff", "Sound off", (200, 64), (-30, -224),
-                        [call("levelManager", level_flow, "onClickCarSoundOn", False)], anchor=(1, 1), font=26)]}]}
+                        [call("levelManager", level_flow, "onClickCarSoundOn", False)], anchor=(1, 1), font=26),
+                 # The car's lights: head lights (off, low, high beam), the indicators and the hazards.
+                 button("lights", "Lights", "Lights", (200, 64), (-30, -298),
+                        [call("levelManager", level_flow, "OnClickHeadLightON")], anchor=(1, 1), font=26),
+                 button("indicatorLeft", "IndicatorLeftButton", "\u25c1", (96, 64), (-134, -372),
+                        [call("levelManager", level_flow, "OnClickIndicatorON", 1)], anchor=(1, 1), font=30),
+                 button("indicatorRight", "IndicatorRightButton", "\u25b7", (96, 64), (-30, -372),
+                        [call("levelManager", level_flow, "OnClickIndicatorON", 0)], anchor=(1, 1), font=30),
+                 button("hazards", "Hazards", "Hazards", (200, 64), (-30, -446),
+                        [call("levelManager", level_flow, "OnClickHazardLights")], anchor=(1, 1), font=26)]}]}
 
     foot_panel = {
         "id": "tpsPanel", "name": "TPSControls", "active": False, "components": [rect(full)],
@@ -335,7 +345,11 @@ def car_look(paint, lit=True):
         box("TailLights", "TailLight", [0, 0.82, -2.16], [1.5, 0.12, 0.05]),
     ]
     if lit:
+        # Lamps the renderer lights with the car's state: head lights, and indicators at each corner.
         parts.append(box("HeadLights", "HeadLight", [0, 0.8, 2.16], [1.5, 0.14, 0.05]))
+        for side, x in (("Left", -0.82), ("Right", 0.82)):
+            for z in (2.17, -2.17):
+                parts.append(box("Indicator" + side, "Indicator", [x, 0.62, z], [0.16, 0.1, 0.06]))
     return parts
 
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/frontend/render_lamps.hpp"
 #include "app/frontend/render_material.hpp"
 #include "app/frontend/render_world.hpp"
 #include "engine/kits/minimap/minimap.hpp"
@@ -62,6 +63,9 @@ void main() {
     fragment = vec4(mix(base.rgb * light, fogColor.rgb, fog), base.a);
 }
 )";
+
+// The warm pool of light head lights throw on the road.
+constexpr Color kBeamColor{1, 0.95f, 0.7f, 0.22f};
 
 // position 3, normal 3, colour 4
 constexpr int kFloatsPerVertex = 10;
@@ -225,12 +229,17 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
                 continue;
         }
         program_.set("model", modelMatrix(pose.position, pose.rotation, scale));
-        program_.set("surface", surface);
+        const std::optional<LampState> lamp = lampState(renderer->object(), static_cast<float>(world.time().time));
+        program_.set("surface", lamp ? lampColor(surface, *lamp) : surface);
+        // A lamp that is on glows whatever the sun does.
+        if (lamp == LampState::On) program_.set("lit", 0);
         mesh.gl->draw();
+        if (lamp == LampState::On) program_.set("lit", 1);
     }
 }
 
-// Each line is a flat ribbon `width` wide that turns its face to the camera along its length.
+// Each line is a flat ribbon `width` wide that turns its face to the camera along its length; the
+// head lights' pools go in the same draw.
 void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosition) {
     std::vector<float> vertices;
     std::vector<unsigned> indices;
@@ -247,6 +256,11 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
             for (const Vec3& p : {a - half, a + half, b + half, b - half}) put(vertices, p, {0, 1, 0}, c);
             for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
         }
+    }
+    for (const std::vector<Vec3>& beam : lampBeams(world)) {
+        const auto first = static_cast<unsigned>(vertices.size() / kFloatsPerVertex);
+        for (const Vec3& p : beam) put(vertices, p, {0, 1, 0}, kBeamColor);
+        for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
     }
     if (indices.empty()) return;
     program_.set("lit", 0);

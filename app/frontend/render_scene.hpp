@@ -5,7 +5,8 @@
 // shows.
 //
 // The sun is the first shown Light, shining along its object's forward axis with its colour times
-// its intensity; without one the look's own sun lights the scene.
+// its intensity; without one the look's own sun lights the scene. Car lamps glow or dim with their
+// car's lights and head lights light the road ahead (render_lamps.hpp).
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -68,6 +69,7 @@ private:
     CachedMesh& meshFor(const std::shared_ptr<engine::Mesh>& mesh);
     void drawView(const engine::World& world, const View& view, const FrameBlend& blend);
     void drawMeshes(const engine::World& world, const View& view, bool transparent, const FrameBlend& blend);
+    // The line renderers and the head lights' pools, unlit and blended.
     void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);
 
     SceneLook look_;
