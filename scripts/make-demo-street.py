@@ -403,7 +403,8 @@ def car():
                      "Manager": "car", "DoorAnimation": "animatedDoor", "PlayerStartSitPos": "besideSeat",
                      "PlayerSittPos": "seat"}}],
                  "children": [{"id": "besideSeat", "name": "BesideSeat", "position": [-0.3, 0, 0]},
-                              {"id": "seat", "name": "Seat", "position": [0.6, 0.5, 0]}]},
+                              # Low enough that the character, who stays standing, keeps its head under the roof.
+                              {"id": "seat", "name": "Seat", "position": [0.6, -0.3, 0]}]},
                 {"id": "driver", "name": "Driver", "active": False, "position": [-0.4, 0.5, 0.4]},
                 {"id": "path", "name": "Path", "components": [
                     {"type": "PathDrawToTestination", "fields": {
@@ -585,9 +586,12 @@ def markers():
             {"type": "DestinationPartical", "fields": {
                 "isCar": True, "Particals": "burst", "ChildObj": "ring", "InnerPartical": "glow"}},
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 2, 6]}}],
-         "children": [{"id": "burst", "name": "Burst", "active": False, "components": [{"type": "ParticleEffect"}]},
+         "children": [{"id": "burst", "name": "Burst", "active": False, "components": [{"type": "ParticleEffect", "fields": {
+                          "color": "#ffd040d0", "size": 0.35, "rate": 120, "lifetime": 1.0, "speed": 7, "spread": 1.2}}]},
                       ring,
-                      {"id": "glow", "name": "Glow", "components": [{"type": "ParticleEffect"}]}]}]
+                      {"id": "glow", "name": "Glow", "components": [{"type": "ParticleEffect", "fields": {
+                          "color": "#60ff90b0", "size": 0.25, "rate": 40, "lifetime": 2.0, "speed": 1.5,
+                          "spread": 1.4}}]}]}]
 
 
 def scene():

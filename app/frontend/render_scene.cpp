@@ -8,6 +8,7 @@
 
 #include "app/frontend/render_lamps.hpp"
 #include "app/frontend/render_material.hpp"
+#include "app/frontend/render_particles.hpp"
 #include "app/frontend/render_world.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/render.hpp"
@@ -239,7 +240,7 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
 }
 
 // Each line is a flat ribbon `width` wide that turns its face to the camera along its length; the
-// head lights' pools go in the same draw.
+// particles and the head lights' pools go in the same draw.
 void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosition) {
     std::vector<float> vertices;
     std::vector<unsigned> indices;
@@ -256,6 +257,19 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
             for (const Vec3& p : {a - half, a + half, b + half, b - half}) put(vertices, p, {0, 1, 0}, c);
             for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
         }
+    }
+    for (const Billboard& b : particles(world)) {
+        // A square facing the camera.
+        const Vec3 toEye = cameraPosition - b.centre;
+        Vec3 right = engine::cross({0, 1, 0}, toEye);
+        right = right.length() > 0 ? right.normalized() : Vec3{1, 0, 0};
+        Vec3 up = engine::cross(toEye, right);
+        up = up.length() > 0 ? up.normalized() : Vec3{0, 0, 1};
+        const Vec3 r = right * (b.size / 2), u = up * (b.size / 2);
+        const auto first = static_cast<unsigned>(vertices.size() / kFloatsPerVertex);
+        for (const Vec3& p : {b.centre - r - u, b.centre + r - u, b.centre + r + u, b.centre - r + u})
+            put(vertices, p, {0, 1, 0}, b.color);
+        for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
     }
     for (const std::vector<Vec3>& beam : lampBeams(world)) {
         const auto first = static_cast<unsigned>(vertices.size() / kFloatsPerVertex);

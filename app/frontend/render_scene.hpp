@@ -1,8 +1,8 @@
 #pragma once
 // The 3D view: every shown mesh renderer with its mesh filter's mesh and its first material, and
-// every shown line renderer, drawn through the world's current camera, lit by a sun and an ambient
-// light, under a sky colour with fog that fades far things into it. Without a camera only the sky
-// shows.
+// every shown line renderer and particle effect, drawn through the world's current camera, lit by a
+// sun and an ambient light, under a sky colour with fog that fades far things into it. Without a
+// camera only the sky shows.
 //
 // The sun is the first shown Light, shining along its object's forward axis with its colour times
 // its intensity; without one the look's own sun lights the scene. Car lamps glow or dim with their
@@ -69,7 +69,8 @@ private:
     CachedMesh& meshFor(const std::shared_ptr<engine::Mesh>& mesh);
     void drawView(const engine::World& world, const View& view, const FrameBlend& blend);
     void drawMeshes(const engine::World& world, const View& view, bool transparent, const FrameBlend& blend);
-    // The line renderers and the head lights' pools, unlit and blended.
+    // The line renderers, the particles (render_particles.hpp) as squares facing the camera and the
+    // head lights' pools, unlit and blended.
     void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);
 
     SceneLook look_;
