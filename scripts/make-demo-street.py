@@ -121,10 +121,14 @@ def label(id_, name, text, size, position=(0, 0), font=36, anchor=(0.5, 0.5), co
     return o
 
 
-def button(id_, name, text, size, position, on_click, anchor=(0.5, 0.5), color="#2a6fdb", font=34, **extra):
+def button(id_, name, text, size, position, on_click, anchor=(0.5, 0.5), color="#2a6fdb", font=34, key=None,
+           **extra):
+    fields = {"onClick": on_click}
+    if key:
+        fields["key"] = key  # the window's key that presses it
     o = {"id": id_, "name": name, "components": [
         rect(size, position, anchor), {"type": "Image", "fields": {"color": color}},
-        {"type": "Button", "fields": {"onClick": on_click}}],
+        {"type": "Button", "fields": fields}],
         "children": [label(id_ + "Label", "Label", text, size, font=font)]}
     o.update(extra)
     return o
@@ -202,7 +206,7 @@ def hud():
                         [call("levelManager", level_flow, "onClickCarSoundOn", False)], anchor=(1, 1), font=26),
                  # The car's lights: head lights (off, low, high beam), the indicators and the hazards.
                  button("lights", "Lights", "Lights", (200, 64), (-30, -298),
-                        [call("levelManager", level_flow, "OnClickHeadLightON")], anchor=(1, 1), font=26),
+                        [call("levelManager", level_flow, "OnClickHeadLightON")], anchor=(1, 1), font=26, key="l"),
                  button("indicatorLeft", "IndicatorLeftButton", "\u25c1", (96, 64), (-134, -372),
                         [call("levelManager", level_flow, "OnClickIndicatorON", 1)], anchor=(1, 1), font=30),
                  button("indicatorRight", "IndicatorRightButton", "\u25b7", (96, 64), (-30, -372),
@@ -224,10 +228,11 @@ def hud():
         # and the fuel timer.
         button("closeObjective", "Close", "Go", (320, 96), (0, -170), [
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
-            call("canvas", ui, "StartTimer")])])
+            call("canvas", ui, "StartTimer")], key="space")])
     pause = panel("pausePanel", "PausePanel", (700, 420), [
         label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),
-        button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")])])
+        button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")],
+               key="escape")])
     complete = panel("levelComplete", "LevelComplete", (900, 560), [
         label("completeTitle", "Title", "Level complete", (800, 100), (0, 200), font=64, color="#ffd000"),
         label("rewardCaption", "RewardCaption", "Reward", (300, 70), (-170, 70), font=40),
@@ -236,7 +241,7 @@ def hud():
         label("totalText", "Total", "0", (300, 70), (170, -20), font=44),
         button("doubleReward", "DoubleReward", "2x reward", (320, 96), (-180, -180),
                [call("canvas", ui, "OnClickWatchVideoDoubleReward")], color="#3a9a4a"),
-        button("next", "Next", "Next", (320, 96), (180, -180), [call("canvas", ui, "OnClickNextBtn")])])
+        button("next", "Next", "Next", (320, 96), (180, -180), [call("canvas", ui, "OnClickNextBtn")], key="space")])
     fuel_panel = panel("fuelPanel", "FuelPanel", (900, 520), [
         {"id": "fuelRemaining", "name": "Remaining", "active": False,
          "children": [label("fuelRemainingText", "Text", "Fuel is running low", (800, 100), font=48)]},
@@ -282,16 +287,16 @@ def hud():
             vehicle_panel,
             {"id": "gearSystem", "name": "GearSystem"},
             button("enterCar", "EnterCar", "Get in", (260, 110), (-60, 0), [call("levelManager", level_flow, "Btn_Player_Enter")],
-                   anchor=(1, 0.5), active=False),
+                   anchor=(1, 0.5), key="e", active=False),
             button("enterCarFade", "EnterCarFade", "Get in", (260, 110), (-60, 0),
-                   [call("levelManager", level_flow, "Btn_Player_Enter")], anchor=(1, 0.5), active=False),
+                   [call("levelManager", level_flow, "Btn_Player_Enter")], anchor=(1, 0.5), key="e", active=False),
             button("skip", "Skip", "Skip", (200, 80), (-30, -150), [call("levelManager", level_flow, "OnClickSkipBtn")],
-                   anchor=(1, 1), active=False),
+                   anchor=(1, 1), key="space", active=False),
             {"id": "swipeHint", "name": "SwipeHint", "active": False},
             {"id": "joystickHint", "name": "JoystickHint", "active": False},
             {"id": "carFuel", "name": "CarFuel", "active": False},
             button("pause", "Pause", "II", (110, 100), (-30, -30), [call("canvas", ui, "OnClickShowPausePanel")],
-                   anchor=(1, 1), color="#101820b0", font=44),
+                   anchor=(1, 1), color="#101820b0", font=44, key="escape"),
             fuel_timer,
             fuel_panel,
             objective,
