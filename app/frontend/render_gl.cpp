@@ -99,7 +99,9 @@ void GlMesh::upload(const float* vertices, int vertexCount, int floatsPerVertex,
     indexCount_ = indexCount;
 }
 
-void GlMesh::draw() const {
+void GlMesh::draw(DrawCount& count) const {
+    ++count.calls;
+    count.triangles += indexCount_ / 3;
     glBindVertexArray(array_);
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }

@@ -28,6 +28,18 @@ private:
     unsigned id_ = 0;
 };
 
+// What a frame asked of GL: draw calls and the triangles they drew.
+struct DrawCount {
+    int calls = 0;
+    long long triangles = 0;
+
+    DrawCount& operator+=(const DrawCount& o) {
+        calls += o.calls;
+        triangles += o.triangles;
+        return *this;
+    }
+};
+
 // A vertex array with one vertex buffer and one index buffer; vertices are interleaved floats.
 class GlMesh {
 public:
@@ -39,7 +51,8 @@ public:
     // `floatsPerVertex` floats a vertex; `layout` gives each attribute's float count in order (0 ends).
     void upload(const float* vertices, int vertexCount, int floatsPerVertex, const int* layout, const unsigned* indices,
                 int indexCount, bool changesOften);
-    void draw() const;
+    // Draws every triangle, counted into `count`.
+    void draw(DrawCount& count) const;
 
 private:
     unsigned array_ = 0, vertices_ = 0, indices_ = 0;

@@ -131,9 +131,16 @@ SceneRenderer::~SceneRenderer() = default;
 SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::Mesh>& mesh) {
     CachedMesh& cached = meshes_[mesh.get()];
     // A mesh is uploaded again when it is a new one at a recycled address or its size changed.
-    if (cached.gl && cached.source.lock() == mesh && cached.vertexCount == mesh->vertices.size() &&
+    if (cached.source.lock() == mesh && cached.vertexCount == mesh->vertices.size() &&
         cached.triangleCount == mesh->triangles.size())
         return cached;
+    cached.source = mesh;
+    cached.vertexCount = mesh->vertices.size();
+    cached.triangleCount = mesh->triangles.size();
+    if (!validTriangles(*mesh)) {
+        cached.gl.reset();
+        return cached;
+    }
     const std::vector<Vec3> normals =
         mesh->normals.size() == mesh->vertices.size() ? mesh->normals : computedNormals(*mesh);
     const bool colored = mesh->colors.size() == mesh->vertices.size();
@@ -145,9 +152,6 @@ SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::
     if (!cached.gl) cached.gl = std::make_unique<GlMesh>();
     cached.gl->upload(vertices.data(), static_cast<int>(mesh->vertices.size()), kFloatsPerVertex, kLayout,
                       indices.data(), static_cast<int>(indices.size()), false);
-    cached.source = mesh;
-    cached.vertexCount = mesh->vertices.size();
-    cached.triangleCount = mesh->triangles.size();
     cached.groundRadius = 0;
     for (const Vec3& v : mesh->vertices) cached.groundRadius = std::max(cached.groundRadius, std::hypot(v.x, v.z));
     return cached;
@@ -215,27 +219,51 @@ void SceneRenderer::drawView(const engine::World& world, const View& view, const
 
 void SceneRenderer::drawMeshes(const engine::World& world, const View& view, bool transparent,
                                const FrameBlend& blend) {
-    program_.set("lit", 1);
+    struct Item {
+        const GlMesh* mesh;
+        Mat4 model;
+        Color surface;
+        bool glows;
+        float distance;  // from the eye to the object's origin
+    };
+    std::vector<Item> items;
+    const auto gameTime = static_cast<float>(world.time().time);
     for (const engine::MeshRenderer* renderer : shownComponents<engine::MeshRenderer>(world)) {
         const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
-        if (!filter || !filter->mesh || filter->mesh->triangles.empty() || !validTriangles(*filter->mesh)) continue;
-        const Color surface = surfaceColor(renderer->material().get());
+        if (!filter || !filter->mesh || filter->mesh->triangles.empty()) continue;
+        Color surface = surfaceColor(renderer->material().get());
         if ((surface.a < 1) != transparent) continue;
+        const CachedMesh& mesh = meshFor(filter->mesh);
+        if (!mesh.gl) continue;  // its triangles name vertices it does not have
         const Pose pose = blend.at(renderer->object());
         const Vec3 scale = renderer->object().transform().lossyScale();
-        CachedMesh& mesh = meshFor(filter->mesh);
+        const float distance = (pose.position - view.eye).length();
         if (view.cullRadius > 0) {
             const float reach = mesh.groundRadius * std::max(std::abs(scale.x), std::abs(scale.z));
             if (std::hypot(pose.position.x - view.eye.x, pose.position.z - view.eye.z) - reach > view.cullRadius)
                 continue;
         }
-        program_.set("model", modelMatrix(pose.position, pose.rotation, scale));
-        const std::optional<LampState> lamp = lampState(renderer->object(), static_cast<float>(world.time().time));
-        program_.set("surface", lamp ? lampColor(surface, *lamp) : surface);
+        const std::optional<LampState> lamp = lampState(renderer->object(), gameTime);
+        if (lamp) surface = lampColor(surface, *lamp);
+        items.push_back({mesh.gl.get(), modelMatrix(pose.position, pose.rotation, scale), surface,
+                         lamp == LampState::On, distance});
+    }
+    // Opaque things nearest first, so the rasteriser skips what they hide; see-through ones farthest
+    // first, so each blends over what lies behind it.
+    std::stable_sort(items.begin(), items.end(), [transparent](const Item& a, const Item& b) {
+        return transparent ? a.distance > b.distance : a.distance < b.distance;
+    });
+    bool lit = true;
+    program_.set("lit", 1);
+    for (const Item& item : items) {
         // A lamp that is on glows whatever the sun does.
-        if (lamp == LampState::On) program_.set("lit", 0);
-        mesh.gl->draw();
-        if (lamp == LampState::On) program_.set("lit", 1);
+        if (item.glows == lit) {
+            lit = !item.glows;
+            program_.set("lit", lit ? 1 : 0);
+        }
+        program_.set("model", item.model);
+        program_.set("surface", item.surface);
+        item.mesh->draw(count_);
     }
 }
 
@@ -282,7 +310,7 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
     program_.set("surface", Color{});
     lines_.upload(vertices.data(), static_cast<int>(vertices.size() / kFloatsPerVertex), kFloatsPerVertex, kLayout,
                   indices.data(), static_cast<int>(indices.size()), true);
-    lines_.draw();
+    lines_.draw(count_);
 }
 
 }  // namespace frontend

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "app/frontend/render_gl.hpp"
 #include "app/frontend/render_math.hpp"
@@ -33,7 +34,7 @@ struct SceneLook {
     engine::Color mapGround{0.30f, 0.36f, 0.28f, 1};  // the minimap where nothing is drawn
     float fogStart = 80;                              // metres from the camera
     float fogEnd = 400;
-    float nearPlane = 0.1f;
+    float nearPlane = 0.3f;
     float farPlane = 1000;
 };
 
@@ -54,6 +55,8 @@ public:
     // map is the camera's heading), its visible radius across the shorter side, unfogged, drawn into
     // `area` of the bound framebuffer of `size`; the rest of the framebuffer is left as it is.
     void drawMap(const engine::World& world, const engine::MinimapCamera& camera, PixelArea area, PixelSize size);
+    // Draw calls and triangles since the last take, which starts the count again.
+    DrawCount takeCount() { return std::exchange(count_, {}); }
 
 private:
     struct CachedMesh;
@@ -77,6 +80,7 @@ private:
     GlProgram program_;
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
     GlMesh lines_;
+    DrawCount count_;
 };
 
 }  // namespace frontend

@@ -151,7 +151,7 @@ void UiRenderer::drawSegment(engine::Vec2 a, engine::Vec2 b, float width, const 
     program_.set("color", color);
     program_.set("textured", 0);
     quad_.upload(vertices, 4, 4, kLayout, indices, 6, true);
-    quad_.draw();
+    quad_.draw(count_);
 }
 
 void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& frame) {
@@ -206,7 +206,7 @@ void UiRenderer::drawQuad(float x, float y, float width, float height, const Col
     program_.set("textured", texture ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture->texture);
     quad_.upload(vertices, 4, 4, kLayout, indices, 6, true);
-    quad_.draw();
+    quad_.draw(count_);
 }
 
 }  // namespace frontend

@@ -13,6 +13,7 @@
 // at the centre and the highlighted items as squares of their colour and size, the current target's
 // with a white rim.
 #include <functional>
+#include <utility>
 
 #include "app/frontend/render_gl.hpp"
 #include "app/frontend/render_surface.hpp"
@@ -43,6 +44,8 @@ public:
 
     // Draws over the bound framebuffer; minimaps show `mapView` (none: their frame only).
     void draw(const engine::World& world, PixelSize size, const UiPointer& pointer, const MapView& mapView = {});
+    // Draw calls and triangles since the last take, which starts the count again.
+    DrawCount takeCount() { return std::exchange(count_, {}); }
 
 private:
     struct Frame;
@@ -57,6 +60,7 @@ private:
     GlProgram program_;
     GlMesh quad_;
     TextRenderer text_;
+    DrawCount count_;
 };
 
 }  // namespace frontend
