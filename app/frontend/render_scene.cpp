@@ -9,6 +9,7 @@
 #include "app/frontend/render_lamps.hpp"
 #include "app/frontend/render_material.hpp"
 #include "app/frontend/render_particles.hpp"
+#include "app/frontend/render_shapes.hpp"
 #include "app/frontend/render_world.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/render.hpp"
@@ -20,50 +21,60 @@ using engine::Vec3;
 
 namespace {
 
+// Each drawn thing is an instance: its model matrix, surface colour and whether the sun shades it
+// come per instance, so every mesh of a kind is drawn in one call. The sun shades each vertex (the
+// procedural meshes' faces are flat, so that is exact for them) and the fog each pixel, which keeps
+// the software rasteriser's work per pixel small.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
-uniform mat4 model;
+layout(location = 3) in vec4 model0;
+layout(location = 4) in vec4 model1;
+layout(location = 5) in vec4 model2;
+layout(location = 6) in vec4 model3;
+layout(location = 7) in vec4 instanceSurface;
+layout(location = 8) in float instanceLit;
 uniform mat4 viewProjection;
+uniform vec3 toSun;
+uniform vec4 sunColor;
+uniform vec4 ambient;
 out vec3 worldPosition;
-out vec3 worldNormal;
-out vec4 vertexColor;
+out vec4 shaded;
 void main() {
+    mat4 model = mat4(model0, model1, model2, model3);
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
-    worldNormal = transpose(inverse(mat3(model))) * normal;
-    vertexColor = color;
+    vec4 base = color * instanceSurface;
+    vec3 light = vec3(1.0);
+    if (instanceLit > 0.5) {
+        // Both faces of a surface catch the sun, so open meshes look the same from either side.
+        vec3 worldNormal = normalize(transpose(inverse(mat3(model))) * normal);
+        light = ambient.rgb + sunColor.rgb * abs(dot(worldNormal, toSun));
+    }
+    shaded = vec4(base.rgb * light, base.a);
     gl_Position = viewProjection * world;
 }
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
 in vec3 worldPosition;
-in vec3 worldNormal;
-in vec4 vertexColor;
-uniform vec4 surface;
-uniform int lit;
-uniform vec3 toSun;
-uniform vec4 sunColor;
-uniform vec4 ambient;
+in vec4 shaded;
 uniform vec3 cameraPosition;
 uniform vec4 fogColor;
 uniform float fogStart;
 uniform float fogEnd;
 out vec4 fragment;
 void main() {
-    vec4 base = surface * vertexColor;
-    vec3 light = vec3(1.0);
-    if (lit == 1) {
-        // Both faces of a surface catch the sun, so open meshes look the same from either side.
-        float facing = abs(dot(normalize(worldNormal), toSun));
-        light = ambient.rgb + sunColor.rgb * facing;
-    }
     float fog = clamp((distance(worldPosition, cameraPosition) - fogStart) / (fogEnd - fogStart), 0.0, 1.0);
-    fragment = vec4(mix(base.rgb * light, fogColor.rgb, fog), base.a);
+    fragment = vec4(mix(shaded.rgb, fogColor.rgb, fog), shaded.a);
 }
-)";
+)";  // Attributes 3 to 8 without an instance buffer: the one instance the next plain draw shows.
+void setOneInstance(const Mat4& model, const Color& surface, bool lit) {
+    for (int column = 0; column < 4; ++column) glVertexAttrib4fv(3 + column, model.m.data() + column * 4);
+    glVertexAttrib4f(7, surface.r, surface.g, surface.b, surface.a);
+    glVertexAttrib1f(8, lit ? 1.0f : 0.0f);
+}
 
 // The warm pool of light head lights throw on the road.
 constexpr Color kBeamColor{1, 0.95f, 0.7f, 0.22f};
@@ -111,6 +122,7 @@ struct SceneRenderer::CachedMesh {
     std::size_t vertexCount = 0;
     std::size_t triangleCount = 0;
     float groundRadius = 0;  // the farthest vertex from the origin on the ground plane
+    bool closed = false;     // back faces are hidden (render_shapes.hpp)
     std::unique_ptr<GlMesh> gl;
 };
 
@@ -152,6 +164,7 @@ SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::
     if (!cached.gl) cached.gl = std::make_unique<GlMesh>();
     cached.gl->upload(vertices.data(), static_cast<int>(mesh->vertices.size()), kFloatsPerVertex, kLayout,
                       indices.data(), static_cast<int>(indices.size()), false);
+    cached.closed = closedShape(*mesh);
     cached.groundRadius = 0;
     for (const Vec3& v : mesh->vertices) cached.groundRadius = std::max(cached.groundRadius, std::hypot(v.x, v.z));
     return cached;
@@ -205,13 +218,17 @@ void SceneRenderer::drawView(const engine::World& world, const View& view, const
     program_.set("fogEnd", view.fogEnd);
 
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    // A closed shape's faces go round their outward normals; seen from outside through a view that
+    // keeps the world's left-handed axes, they run clockwise on the screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawMeshes(world, view, false, blend);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawMeshes(world, view, true, blend);
+    glDisable(GL_CULL_FACE);
     drawLines(world, view.eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -221,6 +238,7 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
                                const FrameBlend& blend) {
     struct Item {
         const GlMesh* mesh;
+        bool closed;
         Mat4 model;
         Color surface;
         bool glows;
@@ -245,7 +263,7 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
         }
         const std::optional<LampState> lamp = lampState(renderer->object(), gameTime);
         if (lamp) surface = lampColor(surface, *lamp);
-        items.push_back({mesh.gl.get(), modelMatrix(pose.position, pose.rotation, scale), surface,
+        items.push_back({mesh.gl.get(), mesh.closed, modelMatrix(pose.position, pose.rotation, scale), surface,
                          lamp == LampState::On, distance});
     }
     // Opaque things nearest first, so the rasteriser skips what they hide; see-through ones farthest
@@ -253,17 +271,28 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
     std::stable_sort(items.begin(), items.end(), [transparent](const Item& a, const Item& b) {
         return transparent ? a.distance > b.distance : a.distance < b.distance;
     });
-    bool lit = true;
-    program_.set("lit", 1);
-    for (const Item& item : items) {
-        // A lamp that is on glows whatever the sun does.
-        if (item.glows == lit) {
-            lit = !item.glows;
-            program_.set("lit", lit ? 1 : 0);
+    // Runs of the same mesh go in one instanced call: all of a mesh's opaque things at once (their
+    // order kept inside the run), see-through things where their order allows.
+    if (!transparent)
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    std::vector<float> instances;
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t end = first;
+        instances.clear();
+        for (; end < items.size() && items[end].mesh == items[first].mesh; ++end) {
+            const Item& item = items[end];
+            instances.insert(instances.end(), item.model.m.begin(), item.model.m.end());
+            instances.insert(instances.end(), {item.surface.r, item.surface.g, item.surface.b, item.surface.a});
+            // A lamp that is on glows whatever the sun does.
+            instances.push_back(item.glows ? 0.0f : 1.0f);
         }
-        program_.set("model", item.model);
-        program_.set("surface", item.surface);
-        item.mesh->draw(count_);
+        instances_.fill(instances.data(), instances.size());
+        if (items[first].closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        items[first].mesh->drawInstances(instances_, static_cast<int>(end - first), count_);
+        first = end;
     }
 }
 
@@ -305,9 +334,7 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
         for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
     }
     if (indices.empty()) return;
-    program_.set("lit", 0);
-    program_.set("model", Mat4{});
-    program_.set("surface", Color{});
+    setOneInstance(Mat4{}, Color{}, false);
     lines_.upload(vertices.data(), static_cast<int>(vertices.size() / kFloatsPerVertex), kFloatsPerVertex, kLayout,
                   indices.data(), static_cast<int>(indices.size()), true);
     lines_.draw(count_);

@@ -80,6 +80,7 @@ private:
     GlProgram program_;
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
     GlMesh lines_;
+    GlBuffer instances_;
     DrawCount count_;
 };
 

@@ -128,6 +128,15 @@ TEST_F(StreetView, DirtAndRustDarkenTheSurface) {
     }
 }
 
+TEST_F(StreetView, AClosedShapeShowsItsOutsideOnly) {
+    // Seen from outside, a box shows; from inside it, its walls face away and are not drawn.
+    addBox("Shed", {0, 1, 0}, {0.2f, 0.7f, 0.3f, 1});
+    EXPECT_FALSE(near(render().at(kSize.width / 2, kSize.height / 2), rgba(frontend::SceneLook{}.sky), 8));
+    engine::SceneObject& eye = *world.find("Camera");
+    eye.transform().setPosition({0, 1, 0});
+    EXPECT_TRUE(near(render().at(kSize.width / 2, kSize.height / 2), rgba(frontend::SceneLook{}.sky), 2));
+}
+
 class HudView : public StreetView {
 protected:
     HudView() { canvas.addComponent<engine::Canvas>().referenceResolution = {1920, 1080}; }
