@@ -434,6 +434,19 @@ def segments(crossings, low, high):
     return out
 
 
+def grass():
+    """Fields round the town, four strips that leave the asphalt alone (one layer less to draw)."""
+    reach = 600
+    (x0, x1), (z0, z1) = TOWN_X, TOWN_Z
+    cx = (x0 + x1) / 2
+    return [
+        box("GrassNorth", "Grass", [cx, -0.05, z1 + reach / 2], [x1 - x0 + 2 * reach, 0.1, reach]),
+        box("GrassSouth", "Grass", [cx, -0.05, z0 - reach / 2], [x1 - x0 + 2 * reach, 0.1, reach]),
+        box("GrassWest", "Grass", [x0 - reach / 2, -0.05, (z0 + z1) / 2], [reach, 0.1, z1 - z0]),
+        box("GrassEast", "Grass", [x1 + reach / 2, -0.05, (z0 + z1) / 2], [reach, 0.1, z1 - z0]),
+    ]
+
+
 def roads():
     width_x = TOWN_X[1] - TOWN_X[0]
     depth_z = TOWN_Z[1] - TOWN_Z[0]
@@ -622,7 +635,7 @@ def scene():
             {"type": "NavSurface", "fields": {"size": [240, 0, 400]}},
             {"type": "BoxCollider", "fields": {"size": [600, 1, 800], "center": [0, -0.5, 0]}}]},
         {"id": "environment", "name": "Environment", "children": [
-            box("Grass", "Grass", [0, -0.2, 110], [1200, 0.1, 1200]), roads(), blocks(rng)]},
+            *grass(), roads(), blocks(rng)]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
     ] + traffic() + [town()]
