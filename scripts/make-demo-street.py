@@ -148,7 +148,7 @@ def panel(id_, name, size, children, color="#101820e0"):
 
 def pedal(id_, name, kind, text, position, anchor, size=(180, 180)):
     return {"id": id_, "name": name, "components": [
-        rect(size, position, anchor), {"type": "Image", "fields": {"color": "#101820a0"}},
+        rect(size, position, anchor), {"type": "Image", "fields": {"color": "#101820a0", "sprite": "Rounded"}},
         {"type": "PedalButton", "fields": {"kind": kind}}],
         "children": [label(id_ + "Label", "Label", text, size, font=32)]}
 
@@ -217,7 +217,7 @@ def hud():
     foot_panel = {
         "id": "tpsPanel", "name": "TPSControls", "active": False, "components": [rect(full)],
         "children": [{"id": "joystick", "name": "Joystick", "components": [
-            rect((360, 360), (60, 60), (0, 0)), {"type": "Image", "fields": {"color": "#ffffff30"}},
+            rect((360, 360), (60, 60), (0, 0)), {"type": "Image", "fields": {"color": "#10182090", "sprite": "Circle"}},
             {"type": "TouchJoystick"}],
             "children": [label("joystickLabel", "Label", "MOVE", (360, 360), font=40, color="#ffffffb0")]}]}
 

@@ -171,7 +171,8 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& fram
                     c = shaded(c, kPressedShade);
             }
             const float shown = image->imageType == engine::ImageType::Filled ? image->fillAmount() : 1.0f;
-            drawQuad(x, y, width * shown, height, c);
+            const TextTexture* sprite = image->sprite ? &sprites_.texture(*image->sprite) : nullptr;
+            drawQuad(x, y, width * shown, height, c, sprite, shown);
         }
         if (const auto* map = object.getComponent<engine::MinimapRenderer>(); map && map->isActiveAndEnabled())
             drawMinimap(*map, x, y, width, height, frame);
@@ -197,10 +198,12 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& fram
     for (const engine::SceneObject* child : object.children()) drawObject(*child, frame);
 }
 
-void UiRenderer::drawQuad(float x, float y, float width, float height, const Color& color, const TextTexture* texture) {
+void UiRenderer::drawQuad(float x, float y, float width, float height, const Color& color, const TextTexture* texture,
+                          float textureWidth) {
     if (width <= 0 || height <= 0 || color.a <= 0) return;
     // A texture's rows run from its top, the surface's from its bottom.
-    const float vertices[] = {x, y, 0, 1, x + width, y, 1, 1, x + width, y + height, 1, 0, x, y + height, 0, 0};
+    const float u = textureWidth;
+    const float vertices[] = {x, y, 0, 1, x + width, y, u, 1, x + width, y + height, u, 0, x, y + height, 0, 0};
     const unsigned indices[] = {0, 1, 2, 0, 2, 3};
     program_.set("color", color);
     program_.set("textured", texture ? 1 : 0);

@@ -3,7 +3,8 @@
 // in hierarchy order, each control's rectangle mapped from the canvas's reference resolution onto
 // the surface. On a control's object its image is drawn first, then its slider, then its text.
 //
-// Images are drawn in their colour (a filled image only its fill share, from the left). A slider is
+// Images are drawn in their colour, times their sprite's shape when they have one
+// (render_sprites.hpp); a filled image only its fill share, from the left. A slider is
 // a dark track with a light bar up to its value. A text is centred in its rectangle, its font size
 // grown and shrunk with the rectangle's UI scale. The image of a button is darker while the
 // player holds it down, and greyed while the button is not interactable.
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "app/frontend/render_gl.hpp"
+#include "app/frontend/render_sprites.hpp"
 #include "app/frontend/render_surface.hpp"
 #include "app/frontend/render_text.hpp"
 #include "engine/base/math.hpp"
@@ -54,12 +56,15 @@ private:
                      const Frame& frame);
     void drawSegment(engine::Vec2 a, engine::Vec2 b, float width, const engine::Color& color);
     void useProgram(PixelSize size);
+    // A quad in the colour, times the texture when given, of which the left `textureWidth` share
+    // (a filled image's fill) is shown.
     void drawQuad(float x, float y, float width, float height, const engine::Color& color,
-                  const TextTexture* texture = nullptr);
+                  const TextTexture* texture = nullptr, float textureWidth = 1);
 
     GlProgram program_;
     GlMesh quad_;
     TextRenderer text_;
+    SpriteTextures sprites_;
     DrawCount count_;
 };
 

@@ -11,6 +11,7 @@
 #include "app/frontend/platform_offscreen.hpp"
 #include "app/frontend/render_frame.hpp"
 #include "app/frontend/render_shapes.hpp"
+#include "app/frontend/render_sprites.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
 #include "engine/kits/minimap/minimap.hpp"
@@ -139,7 +140,10 @@ TEST_F(StreetView, AClosedShapeShowsItsOutsideOnly) {
 
 class HudView : public StreetView {
 protected:
-    HudView() { canvas.addComponent<engine::Canvas>().referenceResolution = {1920, 1080}; }
+    HudView() {
+        canvas.addComponent<engine::Canvas>().referenceResolution = {1920, 1080};
+        frontend::addSpriteShapes(world.assets());
+    }
 
     // A control at canvas position (x, y) of a size, its lower-left corner there.
     engine::SceneObject& addControl(const std::string& name, engine::Vec2 at, engine::Vec2 size) {
@@ -201,6 +205,18 @@ TEST_F(HudView, ButtonLooksDifferWhenPressedAndWhenNotInteractable) {
     EXPECT_LT(luminance(pressed), luminance(normal) * 0.85f) << "held down, the button is darker";
     EXPECT_FALSE(near(locked, normal, 10)) << "not interactable, it looks greyed";
     EXPECT_FALSE(near(locked, pressed, 10)) << "and a press does not change that";
+}
+
+TEST_F(HudView, AnImageShowsItsSpritesShapeInItsColour) {
+    const engine::Vec2 at{600, 300}, size{480, 480};
+    auto& image = addControl("Pad", at, size).addComponent<engine::Image>();
+    image.color = {0.9f, 0.8f, 0.1f, 1};
+    image.sprite = world.assets().find<engine::Sprite>("Circle");
+    ASSERT_NE(image.sprite, nullptr);
+    const Pixels picture = render();
+    const auto [left, top, right, bottom] = pixelsOf(at, size);
+    EXPECT_TRUE(near(picture.at((left + right) / 2, (top + bottom) / 2), rgba(image.color), 2)) << "the disc";
+    EXPECT_TRUE(near(picture.at(left + 1, top + 1), rgba(frontend::SceneLook{}.sky), 2)) << "the corner stays clear";
 }
 
 TEST_F(HudView, TheMinimapShowsTheGroundAroundItsCameraFromAbove) {
