@@ -3,12 +3,14 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/check_scenes.hpp"
+#include "app/frame_rate.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
 #include "app/play.hpp"
@@ -33,6 +35,10 @@ commands:
                         load the scene, run the scenario's commands on it, then draw one frame
                         offscreen (no window or display needed) and write it as a PNG file;
                         the size defaults to 1280x720
+  frame-rate --scene NAME [--scenario FILE] [--size WxH] [--frames N]
+                        load the scene and run the scenario as screenshot does, then run N
+                        frames (default 600) as the window does, drawn offscreen, and print the
+                        frames a second, the update and drawing shares, draw calls and triangles
 
 options:
   --prefs FILE          the preference store (play default: the user's data folder,
@@ -66,6 +72,7 @@ struct Options {
     std::optional<std::string> scenarioFile;
     frontend::PixelSize size{1280, 720};
     std::string pictureFile;
+    int frames = 600;
     bool help = false;
     bool version = false;
 };
@@ -128,6 +135,11 @@ Options parse(const std::vector<std::string>& args) {
             o.size = pixelSize(value());
         } else if (a == "--out") {
             o.pictureFile = value();
+        } else if (a == "--frames") {
+            const std::string& text = value();
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.frames);
+            if (ec != std::errc() || end != text.data() + text.size() || o.frames < 1)
+                throw UsageError{"--frames needs a whole number >= 1, not \"" + text + "\""};
         } else if (a == "--seconds") {
             o.seconds = positiveNumber(a, value());
             o.secondsGiven = true;
@@ -137,7 +149,8 @@ Options parse(const std::vector<std::string>& args) {
             o.recordFile = value();
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
-        } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot")) {
+        } else if (!commandSeen &&
+                   (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot" || a == "frame-rate")) {
             o.command = a;
             commandSeen = true;
         } else if (!commandSeen) {
@@ -151,11 +164,11 @@ Options parse(const std::vector<std::string>& args) {
         throw UsageError{"--record records play in the window (not with --headless)"};
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
-    if (o.command == "screenshot") {
-        if (!o.positional.empty()) throw UsageError{"screenshot takes no file or folder but its options"};
-        if (o.scene.empty()) throw UsageError{"screenshot needs --scene NAME"};
-        if (o.pictureFile.empty()) throw UsageError{"screenshot needs --out FILE.png"};
+    if (o.command == "screenshot" || o.command == "frame-rate") {
+        if (!o.positional.empty()) throw UsageError{o.command + " takes no file or folder but its options"};
+        if (o.scene.empty()) throw UsageError{o.command + " needs --scene NAME"};
     }
+    if (o.command == "screenshot" && o.pictureFile.empty()) throw UsageError{"screenshot needs --out FILE.png"};
     // The same bound as a scenario's `advance S s`.
     if (o.seconds / o.step > INT_MAX) {
         std::ostringstream seconds;
@@ -238,20 +251,44 @@ std::unique_ptr<engine::World> worldOnScene(const Options& o, std::shared_ptr<en
     return world;
 }
 
+// Runs `then` on the scene of --scene after the scenario of --scenario (if any) has passed; returns
+// the scenario's exit code (0 without one).
+int onSceneAfterScenario(const Options& o, std::ostream& out, std::ostream& err,
+                         const std::function<void(engine::World&)>& then) {
+    if (!o.scenarioFile) {
+        const auto world = worldOnScene(o, std::make_shared<engine::TerminalSink>(err));
+        then(*world);
+        return 0;
+    }
+    ScenarioRunner runner([&o](std::shared_ptr<engine::LogSink> log) { return worldOnScene(o, std::move(log)); }, out);
+    bool passed = false;
+    runner.setAfterRun([&](engine::World& world) {
+        passed = runner.failed() == 0;
+        if (passed) then(world);
+    });
+    runner.runFile(*o.scenarioFile);
+    runner.printSummary();
+    return runner.exitCode() != 0 ? runner.exitCode() : (passed ? 0 : 1);
+}
+
+int frameRate(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<FrameRate> rate;
+    const int code = onSceneAfterScenario(o, out, err, [&](engine::World& world) {
+        world.log().setEnabled(false);  // the game's lines would only slow what is measured
+        rate = measureFrameRate(world, o.size, o.frames);
+    });
+    if (code != 0 || !rate) {
+        err << "citydrive: no frame rate: the scenario did not pass\n";
+        return code != 0 ? code : 1;
+    }
+    printFrameRate(*rate, o.size, out);
+    return 0;
+}
+
 int screenshot(const Options& o, std::ostream& out, std::ostream& err) {
     std::optional<frontend::Pixels> picture;
-    int code = 0;
-    if (o.scenarioFile) {
-        ScenarioRunner runner([&o](std::shared_ptr<engine::LogSink> log) { return worldOnScene(o, std::move(log)); },
-                              out);
-        runner.setAfterRun([&](engine::World& world) { picture = frontend::renderOffscreen(world, o.size); });
-        runner.runFile(*o.scenarioFile);
-        runner.printSummary();
-        code = runner.exitCode();
-    } else {
-        const auto world = worldOnScene(o, std::make_shared<engine::TerminalSink>(err));
-        picture = frontend::renderOffscreen(*world, o.size);
-    }
+    const int code = onSceneAfterScenario(
+        o, out, err, [&](engine::World& world) { picture = frontend::renderOffscreen(world, o.size); });
     if (code != 0 || !picture) {
         err << "citydrive: no screenshot: the scenario did not pass\n";
         return code != 0 ? code : 1;
@@ -289,6 +326,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.command == "scenario") return scenario(o, out);
     if (o.command == "check-scenes") return checkScenesCommand(o, out);
     if (o.command == "screenshot") return screenshot(o, out, err);
+    if (o.command == "frame-rate") return frameRate(o, out, err);
     return play(o, out, err);
 }
 

@@ -3,6 +3,7 @@
 #include "ad_networks/ad_networks_types.hpp"
 #include "ads/ads_types.hpp"
 #include "app/frontend/render_shapes.hpp"
+#include "app/frontend/render_sprites.hpp"
 #include "app/material_looks.hpp"
 #include "behaviours/behaviours_types.hpp"
 #include "core/core_types.hpp"
@@ -36,6 +37,7 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     auto world = std::make_unique<engine::World>(options);
     world->random().reseed(settings.seed);
     frontend::addShapeMeshes(world->assets());
+    frontend::addSpriteShapes(world->assets());
     if (settings.log) world->log().addSink(settings.log);
     if (settings.prefsPath != ":memory:") world->openPreferences(settings.prefsPath);
     if (!settings.scenesDir.empty()) {

@@ -69,6 +69,7 @@ MATERIALS = {
     "Trim": {"_Color": "#26282c"},
     "HeadLight": {"_Color": "#fff6d0"},
     "TailLight": {"_Color": "#b01818"},
+    "Indicator": {"_Color": "#ff9a1a"},
     "TrafficRed": {"_Color": "#b8322a"},
     "TrafficBlue": {"_Color": "#2f5fae"},
     "TrafficWhite": {"_Color": "#e6e6e2"},
@@ -120,10 +121,14 @@ def label(id_, name, text, size, position=(0, 0), font=36, anchor=(0.5, 0.5), co
     return o
 
 
-def button(id_, name, text, size, position, on_click, anchor=(0.5, 0.5), color="#2a6fdb", font=34, **extra):
+def button(id_, name, text, size, position, on_click, anchor=(0.5, 0.5), color="#2a6fdb", font=34, key=None,
+           **extra):
+    fields = {"onClick": on_click}
+    if key:
+        fields["key"] = key  # the window's key that presses it
     o = {"id": id_, "name": name, "components": [
         rect(size, position, anchor), {"type": "Image", "fields": {"color": color}},
-        {"type": "Button", "fields": {"onClick": on_click}}],
+        {"type": "Button", "fields": fields}],
         "children": [label(id_ + "Label", "Label", text, size, font=font)]}
     o.update(extra)
     return o
@@ -143,7 +148,7 @@ def panel(id_, name, size, children, color="#101820e0"):
 
 def pedal(id_, name, kind, text, position, anchor, size=(180, 180)):
     return {"id": id_, "name": name, "components": [
-        rect(size, position, anchor), {"type": "Image", "fields": {"color": "#101820a0"}},
+        rect(size, position, anchor), {"type": "Image", "fields": {"color": "#101820a0", "sprite": "Rounded"}},
         {"type": "PedalButton", "fields": {"kind": kind}}],
         "children": [label(id_ + "Label", "Label", text, size, font=32)]}
 
@@ -198,12 +203,21 @@ def hud():
                  button("soundOn", "SoundOn", "Sound on", (200, 64), (-30, -150),
                         [call("levelManager", level_flow, "onClickCarSoundOn", True)], anchor=(1, 1), font=26),
                  button("soundOff", "SoundOff", "Sound off", (200, 64), (-30, -224),
-                        [call("levelManager", level_flow, "onClickCarSoundOn", False)], anchor=(1, 1), font=26)]}]}
+                        [call("levelManager", level_flow, "onClickCarSoundOn", False)], anchor=(1, 1), font=26),
+                 # The car's lights: head lights (off, low, high beam), the indicators and the hazards.
+                 button("lights", "Lights", "Lights", (200, 64), (-30, -298),
+                        [call("levelManager", level_flow, "OnClickHeadLightON")], anchor=(1, 1), font=26, key="l"),
+                 button("indicatorLeft", "IndicatorLeftButton", "\u25c1", (96, 64), (-134, -372),
+                        [call("levelManager", level_flow, "OnClickIndicatorON", 1)], anchor=(1, 1), font=30),
+                 button("indicatorRight", "IndicatorRightButton", "\u25b7", (96, 64), (-30, -372),
+                        [call("levelManager", level_flow, "OnClickIndicatorON", 0)], anchor=(1, 1), font=30),
+                 button("hazards", "Hazards", "Hazards", (200, 64), (-30, -446),
+                        [call("levelManager", level_flow, "OnClickHazardLights")], anchor=(1, 1), font=26)]}]}
 
     foot_panel = {
         "id": "tpsPanel", "name": "TPSControls", "active": False, "components": [rect(full)],
         "children": [{"id": "joystick", "name": "Joystick", "components": [
-            rect((360, 360), (60, 60), (0, 0)), {"type": "Image", "fields": {"color": "#ffffff30"}},
+            rect((360, 360), (60, 60), (0, 0)), {"type": "Image", "fields": {"color": "#10182090", "sprite": "Circle"}},
             {"type": "TouchJoystick"}],
             "children": [label("joystickLabel", "Label", "MOVE", (360, 360), font=40, color="#ffffffb0")]}]}
 
@@ -214,10 +228,11 @@ def hud():
         # and the fuel timer.
         button("closeObjective", "Close", "Go", (320, 96), (0, -170), [
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
-            call("canvas", ui, "StartTimer")])])
+            call("canvas", ui, "StartTimer")], key="space")])
     pause = panel("pausePanel", "PausePanel", (700, 420), [
         label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),
-        button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")])])
+        button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")],
+               key="escape")])
     complete = panel("levelComplete", "LevelComplete", (900, 560), [
         label("completeTitle", "Title", "Level complete", (800, 100), (0, 200), font=64, color="#ffd000"),
         label("rewardCaption", "RewardCaption", "Reward", (300, 70), (-170, 70), font=40),
@@ -226,7 +241,7 @@ def hud():
         label("totalText", "Total", "0", (300, 70), (170, -20), font=44),
         button("doubleReward", "DoubleReward", "2x reward", (320, 96), (-180, -180),
                [call("canvas", ui, "OnClickWatchVideoDoubleReward")], color="#3a9a4a"),
-        button("next", "Next", "Next", (320, 96), (180, -180), [call("canvas", ui, "OnClickNextBtn")])])
+        button("next", "Next", "Next", (320, 96), (180, -180), [call("canvas", ui, "OnClickNextBtn")], key="space")])
     fuel_panel = panel("fuelPanel", "FuelPanel", (900, 520), [
         {"id": "fuelRemaining", "name": "Remaining", "active": False,
          "children": [label("fuelRemainingText", "Text", "Fuel is running low", (800, 100), font=48)]},
@@ -272,16 +287,16 @@ def hud():
             vehicle_panel,
             {"id": "gearSystem", "name": "GearSystem"},
             button("enterCar", "EnterCar", "Get in", (260, 110), (-60, 0), [call("levelManager", level_flow, "Btn_Player_Enter")],
-                   anchor=(1, 0.5), active=False),
+                   anchor=(1, 0.5), key="e", active=False),
             button("enterCarFade", "EnterCarFade", "Get in", (260, 110), (-60, 0),
-                   [call("levelManager", level_flow, "Btn_Player_Enter")], anchor=(1, 0.5), active=False),
+                   [call("levelManager", level_flow, "Btn_Player_Enter")], anchor=(1, 0.5), key="e", active=False),
             button("skip", "Skip", "Skip", (200, 80), (-30, -150), [call("levelManager", level_flow, "OnClickSkipBtn")],
-                   anchor=(1, 1), active=False),
+                   anchor=(1, 1), key="space", active=False),
             {"id": "swipeHint", "name": "SwipeHint", "active": False},
             {"id": "joystickHint", "name": "JoystickHint", "active": False},
             {"id": "carFuel", "name": "CarFuel", "active": False},
             button("pause", "Pause", "II", (110, 100), (-30, -30), [call("canvas", ui, "OnClickShowPausePanel")],
-                   anchor=(1, 1), color="#101820b0", font=44),
+                   anchor=(1, 1), color="#101820b0", font=44, key="escape"),
             fuel_timer,
             fuel_panel,
             objective,
@@ -335,7 +350,11 @@ def car_look(paint, lit=True):
         box("TailLights", "TailLight", [0, 0.82, -2.16], [1.5, 0.12, 0.05]),
     ]
     if lit:
+        # Lamps the renderer lights with the car's state: head lights, and indicators at each corner.
         parts.append(box("HeadLights", "HeadLight", [0, 0.8, 2.16], [1.5, 0.14, 0.05]))
+        for side, x in (("Left", -0.82), ("Right", 0.82)):
+            for z in (2.17, -2.17):
+                parts.append(box("Indicator" + side, "Indicator", [x, 0.62, z], [0.16, 0.1, 0.06]))
     return parts
 
 
@@ -389,7 +408,8 @@ def car():
                      "Manager": "car", "DoorAnimation": "animatedDoor", "PlayerStartSitPos": "besideSeat",
                      "PlayerSittPos": "seat"}}],
                  "children": [{"id": "besideSeat", "name": "BesideSeat", "position": [-0.3, 0, 0]},
-                              {"id": "seat", "name": "Seat", "position": [0.6, 0.5, 0]}]},
+                              # Low enough that the character, who stays standing, keeps its head under the roof.
+                              {"id": "seat", "name": "Seat", "position": [0.6, -0.3, 0]}]},
                 {"id": "driver", "name": "Driver", "active": False, "position": [-0.4, 0.5, 0.4]},
                 {"id": "path", "name": "Path", "components": [
                     {"type": "PathDrawToTestination", "fields": {
@@ -412,6 +432,19 @@ def segments(crossings, low, high):
         if end - start > 1:
             out.append((start, end))
     return out
+
+
+def grass():
+    """Fields round the town, four strips that leave the asphalt alone (one layer less to draw)."""
+    reach = 600
+    (x0, x1), (z0, z1) = TOWN_X, TOWN_Z
+    cx = (x0 + x1) / 2
+    return [
+        box("GrassNorth", "Grass", [cx, -0.05, z1 + reach / 2], [x1 - x0 + 2 * reach, 0.1, reach]),
+        box("GrassSouth", "Grass", [cx, -0.05, z0 - reach / 2], [x1 - x0 + 2 * reach, 0.1, reach]),
+        box("GrassWest", "Grass", [x0 - reach / 2, -0.05, (z0 + z1) / 2], [reach, 0.1, z1 - z0]),
+        box("GrassEast", "Grass", [x1 + reach / 2, -0.05, (z0 + z1) / 2], [reach, 0.1, z1 - z0]),
+    ]
 
 
 def roads():
@@ -571,9 +604,12 @@ def markers():
             {"type": "DestinationPartical", "fields": {
                 "isCar": True, "Particals": "burst", "ChildObj": "ring", "InnerPartical": "glow"}},
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 2, 6]}}],
-         "children": [{"id": "burst", "name": "Burst", "active": False, "components": [{"type": "ParticleEffect"}]},
+         "children": [{"id": "burst", "name": "Burst", "active": False, "components": [{"type": "ParticleEffect", "fields": {
+                          "color": "#ffd040d0", "size": 0.35, "rate": 120, "lifetime": 1.0, "speed": 7, "spread": 1.2}}]},
                       ring,
-                      {"id": "glow", "name": "Glow", "components": [{"type": "ParticleEffect"}]}]}]
+                      {"id": "glow", "name": "Glow", "components": [{"type": "ParticleEffect", "fields": {
+                          "color": "#60ff90b0", "size": 0.25, "rate": 40, "lifetime": 2.0, "speed": 1.5,
+                          "spread": 1.4}}]}]}]
 
 
 def scene():
@@ -599,7 +635,7 @@ def scene():
             {"type": "NavSurface", "fields": {"size": [240, 0, 400]}},
             {"type": "BoxCollider", "fields": {"size": [600, 1, 800], "center": [0, -0.5, 0]}}]},
         {"id": "environment", "name": "Environment", "children": [
-            box("Grass", "Grass", [0, -0.2, 110], [1200, 0.1, 1200]), roads(), blocks(rng)]},
+            *grass(), roads(), blocks(rng)]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
     ] + traffic() + [town()]

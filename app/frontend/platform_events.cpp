@@ -73,19 +73,22 @@ engine::Vec2 WindowInput::toCanvas(float x, float y, PixelSize window) const {
             (1 - y / static_cast<float>(window.height)) * reference.y};
 }
 
-// The last drawn of the shown buttons under the point, canvas by canvas in their drawing order: the
-// one on top.
+// The last drawn of the shown buttons under the point: the one on top.
 engine::Button* WindowInput::buttonAt(engine::Vec2 p) const {
     engine::Button* found = nullptr;
-    for (const engine::Canvas* canvas : canvasesInDrawOrder(world_))
-        for (engine::Button* button : canvas->object().getComponentsInChildren<engine::Button>()) {
-            const auto* rect = button->object().getComponent<engine::UIRect>();
-            if (!button->isActiveAndEnabled() || !rect) continue;
-            const engine::UIArea a = rect->canvasArea();
-            if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y)
-                found = button;
-        }
+    forEachShownButton([&](engine::Button& button) {
+        const auto* rect = button.object().getComponent<engine::UIRect>();
+        if (!rect) return;
+        const engine::UIArea a = rect->canvasArea();
+        if (p.x >= a.min.x && p.x <= a.min.x + a.size.x && p.y >= a.min.y && p.y <= a.min.y + a.size.y) found = &button;
+    });
     return found;
+}
+
+void WindowInput::forEachShownButton(const std::function<void(engine::Button&)>& visit) const {
+    for (const engine::Canvas* canvas : canvasesInDrawOrder(world_))
+        for (engine::Button* button : canvas->object().getComponentsInChildren<engine::Button>())
+            if (button->isActiveAndEnabled()) visit(*button);
 }
 
 void WindowInput::pointerDown(int finger, engine::Vec2 at) {
@@ -115,6 +118,15 @@ void WindowInput::key(const std::string& name, bool down) {
     else
         world_.input().keyUp(name);
     if (observer_) observer_->key(name, down);
+    if (!down) return;
+    engine::Button* top = nullptr;
+    forEachShownButton([&](engine::Button& button) {
+        if (button.key == name) top = &button;
+    });
+    if (top && top->interactable) {
+        if (observer_) observer_->press(*top);
+        top->click();
+    }
 }
 
 void WindowInput::setAppPaused(bool paused) {

@@ -3,12 +3,15 @@
 // - the mouse and touches are touches in canvas units (the window shows the first shown canvas's
 //   reference resolution); the mouse is finger 0. A press that goes down and comes up on the same
 //   button clicks it; while it is held the button shows pressed.
-// - the keys the game reads are held keys: arrows, W/A/S/D, Space, E, L, H and Esc ("escape").
+// - the keys the game reads are held keys: arrows, W/A/S/D, Space, E, L, H and Esc ("escape"); a key
+//   going down also clicks the top-most shown button bound to it (Button::key), the HUD's pause
+//   button to Esc for one.
 // - a game controller holds the same keys: its left stick steers ("a"/"d"), its right trigger
 //   accelerates ("w"), its left trigger brakes ("s"), A is the hand brake ("space"), B gets in or
 //   out ("e"), Start pauses ("escape").
 // - losing the focus pauses the app (World::setAppPaused) and gaining it resumes it.
 // An observer (the recorder of `citydrive play --record`) is told of every input as it is fed.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -60,6 +63,8 @@ public:
 private:
     engine::Vec2 toCanvas(float x, float y, PixelSize window) const;
     engine::Button* buttonAt(engine::Vec2 canvasPoint) const;
+    // The shown buttons in drawing order (canvas by canvas, each in hierarchy order): the last on top.
+    void forEachShownButton(const std::function<void(engine::Button&)>& visit) const;
     void pointerDown(int finger, engine::Vec2 at);
     void pointerMove(int finger, engine::Vec2 at);
     void pointerUp(int finger, engine::Vec2 at);

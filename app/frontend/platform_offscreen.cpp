@@ -75,6 +75,8 @@ void OffscreenSurface::bind() {
     glViewport(0, 0, size_.width, size_.height);
 }
 
+void OffscreenSurface::present() { glFinish(); }
+
 Pixels OffscreenSurface::readPixels() {
     bind();
     Pixels out{size_.width, size_.height, std::vector<Rgba>(static_cast<std::size_t>(size_.width) * size_.height)};

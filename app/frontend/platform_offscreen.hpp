@@ -18,7 +18,8 @@ public:
 
     PixelSize size() const override { return size_; }
     void bind() override;
-    void present() override {}
+    // Waits until the frame is drawn (the software rasteriser draws on threads of its own).
+    void present() override;
 
     // The framebuffer's pixels as they are now.
     Pixels readPixels();

@@ -7,7 +7,10 @@ void Renderer::draw(const engine::World& world, RenderSurface& surface, const Ui
     surface.bind();
     const PixelSize size = surface.size();
     scene_.draw(world, size, blend);
-    ui_.draw(world, size, pointer);
+    ui_.draw(world, size, pointer,
+             [&](const engine::MinimapCamera& camera, PixelArea area) { scene_.drawMap(world, camera, area, size); });
+    lastFrame_ = scene_.takeCount();
+    lastFrame_ += ui_.takeCount();
 }
 
 }  // namespace frontend

@@ -20,9 +20,13 @@ public:
     void draw(const engine::World& world, RenderSurface& surface, const UiPointer& pointer = {},
               const FrameBlend& blend = {});
 
+    // What the last draw asked of GL, the 3D view and the UI together.
+    const DrawCount& lastFrame() const { return lastFrame_; }
+
 private:
     SceneRenderer scene_;
     UiRenderer ui_;
+    DrawCount lastFrame_;
 };
 
 }  // namespace frontend

@@ -67,6 +67,15 @@ void GlProgram::set(const char* name, float value) const { glUniform1f(location(
 
 void GlProgram::set(const char* name, int value) const { glUniform1i(location(name), value); }
 
+GlBuffer::GlBuffer() { glGenBuffers(1, &id_); }
+
+GlBuffer::~GlBuffer() { glDeleteBuffers(1, &id_); }
+
+void GlBuffer::fill(const float* data, std::size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, id_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(float)), data, GL_STREAM_DRAW);
+}
+
 GlMesh::GlMesh() {
     glGenVertexArrays(1, &array_);
     glGenBuffers(1, &vertices_);
@@ -99,7 +108,29 @@ void GlMesh::upload(const float* vertices, int vertexCount, int floatsPerVertex,
     indexCount_ = indexCount;
 }
 
-void GlMesh::draw() const {
+void GlMesh::drawInstances(const GlBuffer& buffer, int instances, DrawCount& count) const {
+    if (instances <= 0) return;
+    ++count.calls;
+    count.triangles += static_cast<long long>(indexCount_ / 3) * instances;
+    glBindVertexArray(array_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    constexpr GLsizei stride = sizeof(float) * kFloatsPerInstance;
+    const int sizes[] = {4, 4, 4, 4, 4, 1};
+    int offset = 0;
+    for (unsigned i = 0; i < 6; ++i) {
+        const unsigned location = 3 + i;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+        offset += sizes[i];
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+}
+
+void GlMesh::draw(DrawCount& count) const {
+    ++count.calls;
+    count.triangles += indexCount_ / 3;
     glBindVertexArray(array_);
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }

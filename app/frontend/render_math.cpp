@@ -65,6 +65,15 @@ Mat4 perspective(float fieldOfViewDegrees, float aspect, float nearPlane, float 
     return out;
 }
 
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
+    Mat4 out;
+    out.at(0, 0) = 1 / halfWidth;
+    out.at(1, 1) = 1 / halfHeight;
+    out.at(2, 2) = 2 / (farPlane - nearPlane);
+    out.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return out;
+}
+
 Mat4 pixelProjection(float width, float height) {
     Mat4 out;
     out.at(0, 0) = 2 / width;

@@ -23,6 +23,9 @@ Mat4 modelMatrix(const engine::Vec3& position, const engine::Quat& rotation, con
 Mat4 viewMatrix(const engine::Vec3& position, const engine::Quat& rotation);
 // A perspective projection with a vertical field of view in degrees; depth near..far maps to -1..1.
 Mat4 perspective(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+// A parallel projection of the box `halfWidth` by `halfHeight` around the view axis, depth near..far
+// mapped to -1..1.
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);
 // Screen-space pixels (origin bottom-left) to clip space.
 Mat4 pixelProjection(float width, float height);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/services/assets.hpp"
 
@@ -31,7 +32,21 @@ void addQuad(Mesh& mesh, Vec3 corner, Vec3 edgeA, Vec3 edgeB, Vec3 normal) {
     for (const int i : {0, 1, 2, 0, 2, 3}) mesh.triangles.push_back(first + i);
 }
 
+// Turns each triangle so that its corners go round its outward normal (the one its vertices give),
+// the way a closed shape's faces are told from its back faces.
+void orientTriangles(Mesh& mesh) {
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        int& a = mesh.triangles[t];
+        int& b = mesh.triangles[t + 1];
+        int& c = mesh.triangles[t + 2];
+        const Vec3 face = engine::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        if (engine::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) < 0) std::swap(b, c);
+    }
+}
+
 }  // namespace
+
+bool closedShape(const engine::Mesh& mesh) { return mesh.name == "Box" || mesh.name == "Cylinder"; }
 
 std::shared_ptr<Mesh> boxMesh() {
     auto mesh = named("Box");
@@ -43,6 +58,7 @@ std::shared_ptr<Mesh> boxMesh() {
             addQuad(*mesh, normal * 0.5f - u * 0.5f - v * 0.5f, u, v, normal);
         }
     }
+    orientTriangles(*mesh);
     return mesh;
 }
 
@@ -73,6 +89,7 @@ std::shared_ptr<Mesh> cylinderMesh() {
             for (const int k : {0, 1, 2}) mesh->triangles.push_back(cap + k);
         }
     }
+    orientTriangles(*mesh);
     return mesh;
 }
 

@@ -19,6 +19,10 @@ std::shared_ptr<engine::Mesh> cylinderMesh();
 std::shared_ptr<engine::Mesh> planeMesh();
 std::shared_ptr<engine::Mesh> dashesMesh();
 
+// Whether the mesh is one of the closed procedural shapes ("Box", "Cylinder"), whose triangles go
+// round their outward normals, so their back faces need not be drawn.
+bool closedShape(const engine::Mesh& mesh);
+
 // Adds the four under their names, so scenes can name them in MeshFilter.mesh.
 void addShapeMeshes(engine::AssetTable& assets);
 

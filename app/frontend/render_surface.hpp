@@ -9,6 +9,14 @@ struct PixelSize {
     int height = 0;
 };
 
+// A rectangle of a framebuffer in pixels, from its bottom-left corner.
+struct PixelArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class RenderSurface {
 public:
     virtual ~RenderSurface() = default;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/frontend/render_world.hpp"
+#include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/ui.hpp"
 
 namespace frontend {
@@ -44,6 +46,8 @@ constexpr float kDisabledGreyShare = 0.6f;
 constexpr float kDisabledAlpha = 0.6f;
 constexpr Color kSliderTrack{0.1f, 0.1f, 0.12f, 0.7f};
 constexpr Color kSliderBar{0.95f, 0.95f, 0.95f, 0.9f};
+constexpr float kRouteWidth = 8;  // canvas units
+constexpr float kTargetRim = 4;
 
 Color shaded(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
@@ -60,12 +64,13 @@ struct UiRenderer::Frame {
     float scaleX = 1;
     float scaleY = 1;
     const UiPointer* pointer = nullptr;
+    const MapView* mapView = nullptr;
+    PixelSize size;
 };
 
 UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader) {}
 
-void UiRenderer::draw(const engine::World& world, PixelSize size, const UiPointer& pointer) {
-    const std::vector<engine::Canvas*> canvases = canvasesInDrawOrder(world);
+void UiRenderer::useProgram(PixelSize size) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -73,14 +78,80 @@ void UiRenderer::draw(const engine::World& world, PixelSize size, const UiPointe
     program_.set("projection", pixelProjection(static_cast<float>(size.width), static_cast<float>(size.height)));
     program_.set("picture", 0);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void UiRenderer::draw(const engine::World& world, PixelSize size, const UiPointer& pointer, const MapView& mapView) {
+    const std::vector<engine::Canvas*> canvases = canvasesInDrawOrder(world);
+    useProgram(size);
     for (const engine::Canvas* canvas : canvases) {
         const engine::Vec2 reference = canvas->referenceResolution;
         if (reference.x <= 0 || reference.y <= 0) continue;
         const Frame frame{static_cast<float>(size.width) / reference.x, static_cast<float>(size.height) / reference.y,
-                          &pointer};
+                          &pointer, &mapView, size};
         drawObject(canvas->object(), frame);
     }
     text_.endFrame();
+}
+
+void UiRenderer::drawMinimap(const engine::MinimapRenderer& map, float x, float y, float width, float height,
+                             const Frame& frame) {
+    const engine::MinimapCamera* camera = map.camera.get();
+    if (!camera) return;
+    if (*frame.mapView) {
+        const PixelArea area{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                             static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+        (*frame.mapView)(*camera, area);
+        useProgram(frame.size);
+    }
+    const auto onSurface = [&](engine::Vec2 view) -> std::optional<engine::Vec2> {
+        const std::optional<engine::Vec2> canvas = map.viewToCanvas(view);
+        if (!canvas) return std::nullopt;
+        return engine::Vec2{canvas->x * frame.scaleX, canvas->y * frame.scaleY};
+    };
+    // The route, clipped to the map's rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<int>(x), static_cast<int>(y), static_cast<int>(std::ceil(width)),
+              static_cast<int>(std::ceil(height)));
+    if (const engine::MinimapRoute* route = map.route.get()) {
+        const std::vector<engine::Vec2> corners = map.routeInView();
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+            const auto a = onSurface(corners[i]), b = onSurface(corners[i + 1]);
+            if (a && b) drawSegment(*a, *b, kRouteWidth * frame.scaleY, route->color);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // The followed player at the centre, in its own item's colour.
+    const engine::SceneObject* followed = camera->target.get() ? camera->target.get() : &camera->object();
+    const auto* own = followed->getComponent<engine::MinimapItem>();
+    if (const auto centre = onSurface({0, 0}); own && own->isActiveAndEnabled() && centre) {
+        const float side = own->size * frame.scaleY;
+        drawQuad(centre->x - side / 2, centre->y - side / 2, side, side, own->color);
+    }
+    for (const engine::MinimapMarker& marker : map.markers()) {
+        const engine::MinimapItem* item = marker.item.get();
+        const auto at = onSurface(marker.position);
+        if (!item || !at) continue;
+        const float side = item->size * frame.scaleY;
+        if (marker.isTarget) {
+            const float rim = side + kTargetRim * 2 * frame.scaleY;
+            drawQuad(at->x - rim / 2, at->y - rim / 2, rim, rim, {1, 1, 1, 1});
+        }
+        drawQuad(at->x - side / 2, at->y - side / 2, side, side, item->color);
+    }
+}
+
+// A straight band from a to b.
+void UiRenderer::drawSegment(engine::Vec2 a, engine::Vec2 b, float width, const Color& color) {
+    const float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length <= 0 || width <= 0) return;
+    const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+    const float vertices[] = {a.x + nx, a.y + ny, 0, 0, a.x - nx, a.y - ny, 0, 0,
+                              b.x - nx, b.y - ny, 0, 0, b.x + nx, b.y + ny, 0, 0};
+    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
+    program_.set("color", color);
+    program_.set("textured", 0);
+    quad_.upload(vertices, 4, 4, kLayout, indices, 6, true);
+    quad_.draw(count_);
 }
 
 void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& frame) {
@@ -100,8 +171,11 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& fram
                     c = shaded(c, kPressedShade);
             }
             const float shown = image->imageType == engine::ImageType::Filled ? image->fillAmount() : 1.0f;
-            drawQuad(x, y, width * shown, height, c);
+            const TextTexture* sprite = image->sprite ? &sprites_.texture(*image->sprite) : nullptr;
+            drawQuad(x, y, width * shown, height, c, sprite, shown);
         }
+        if (const auto* map = object.getComponent<engine::MinimapRenderer>(); map && map->isActiveAndEnabled())
+            drawMinimap(*map, x, y, width, height, frame);
         if (const auto* slider = object.getComponent<engine::Slider>(); slider && slider->isActiveAndEnabled()) {
             const float range = slider->maxValue() - slider->minValue();
             const float share = range > 0 ? (slider->value() - slider->minValue()) / range : 0;
@@ -124,16 +198,18 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const Frame& fram
     for (const engine::SceneObject* child : object.children()) drawObject(*child, frame);
 }
 
-void UiRenderer::drawQuad(float x, float y, float width, float height, const Color& color, const TextTexture* texture) {
+void UiRenderer::drawQuad(float x, float y, float width, float height, const Color& color, const TextTexture* texture,
+                          float textureWidth) {
     if (width <= 0 || height <= 0 || color.a <= 0) return;
     // A texture's rows run from its top, the surface's from its bottom.
-    const float vertices[] = {x, y, 0, 1, x + width, y, 1, 1, x + width, y + height, 1, 0, x, y + height, 0, 0};
+    const float u = textureWidth;
+    const float vertices[] = {x, y, 0, 1, x + width, y, u, 1, x + width, y + height, u, 0, x, y + height, 0, 0};
     const unsigned indices[] = {0, 1, 2, 0, 2, 3};
     program_.set("color", color);
     program_.set("textured", texture ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture->texture);
     quad_.upload(vertices, 4, 4, kLayout, indices, 6, true);
-    quad_.draw();
+    quad_.draw(count_);
 }
 
 }  // namespace frontend

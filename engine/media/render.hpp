@@ -71,10 +71,20 @@ public:
 // A particle effect (water spray, dust, a marker's glow). With playOnAwake it plays each time it is
 // enabled; disabling stops it. Emission can be switched off while it plays (the effect stays alive
 // but makes no new particles).
+// How it looks is the front-end's business: `rate` particles a second leave the object's position,
+// each `lifetime` seconds long, at `speed` metres a second up its local y axis, spread out by up to
+// `spread` times that speed sideways, drawn as squares `size` metres across facing the camera in
+// `color`, fading as they age.
 class ParticleEffect : public Component {
 public:
     bool playOnAwake = true;
     bool emissionEnabled = true;
+    Color color{1, 1, 1, 0.8f};
+    float size = 0.3f;      // metres
+    float rate = 20;        // particles per second, 0 to 1000
+    float lifetime = 1.2f;  // seconds, 0 to 60
+    float speed = 2;        // metres per second, 0 to 100
+    float spread = 0.5f;    // 0 to 10
 
     // Needs an enabled, active effect.
     void play();

@@ -127,6 +127,7 @@ void registerUiTypes() {
     registerComponent<Button>("Button")
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("key", &Button::key)
         .op("click", &Button::click);
 }
 

@@ -117,6 +117,9 @@ class Button : public Component {
 public:
     bool interactable = true;
     SceneEvent onClick;
+    // A key that presses it in the window ("escape", "e", ...; empty: none): the top-most shown
+    // button of that key is clicked when the key goes down.
+    std::string key;
 
     bool click();
 };

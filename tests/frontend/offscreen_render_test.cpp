@@ -11,8 +11,10 @@
 #include "app/frontend/platform_offscreen.hpp"
 #include "app/frontend/render_frame.hpp"
 #include "app/frontend/render_shapes.hpp"
+#include "app/frontend/render_sprites.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
+#include "engine/kits/minimap/minimap.hpp"
 #include "engine/media/render.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
@@ -127,9 +129,21 @@ TEST_F(StreetView, DirtAndRustDarkenTheSurface) {
     }
 }
 
+TEST_F(StreetView, AClosedShapeShowsItsOutsideOnly) {
+    // Seen from outside, a box shows; from inside it, its walls face away and are not drawn.
+    addBox("Shed", {0, 1, 0}, {0.2f, 0.7f, 0.3f, 1});
+    EXPECT_FALSE(near(render().at(kSize.width / 2, kSize.height / 2), rgba(frontend::SceneLook{}.sky), 8));
+    engine::SceneObject& eye = *world.find("Camera");
+    eye.transform().setPosition({0, 1, 0});
+    EXPECT_TRUE(near(render().at(kSize.width / 2, kSize.height / 2), rgba(frontend::SceneLook{}.sky), 2));
+}
+
 class HudView : public StreetView {
 protected:
-    HudView() { canvas.addComponent<engine::Canvas>().referenceResolution = {1920, 1080}; }
+    HudView() {
+        canvas.addComponent<engine::Canvas>().referenceResolution = {1920, 1080};
+        frontend::addSpriteShapes(world.assets());
+    }
 
     // A control at canvas position (x, y) of a size, its lower-left corner there.
     engine::SceneObject& addControl(const std::string& name, engine::Vec2 at, engine::Vec2 size) {
@@ -191,6 +205,36 @@ TEST_F(HudView, ButtonLooksDifferWhenPressedAndWhenNotInteractable) {
     EXPECT_LT(luminance(pressed), luminance(normal) * 0.85f) << "held down, the button is darker";
     EXPECT_FALSE(near(locked, normal, 10)) << "not interactable, it looks greyed";
     EXPECT_FALSE(near(locked, pressed, 10)) << "and a press does not change that";
+}
+
+TEST_F(HudView, AnImageShowsItsSpritesShapeInItsColour) {
+    const engine::Vec2 at{600, 300}, size{480, 480};
+    auto& image = addControl("Pad", at, size).addComponent<engine::Image>();
+    image.color = {0.9f, 0.8f, 0.1f, 1};
+    image.sprite = world.assets().find<engine::Sprite>("Circle");
+    ASSERT_NE(image.sprite, nullptr);
+    const Pixels picture = render();
+    const auto [left, top, right, bottom] = pixelsOf(at, size);
+    EXPECT_TRUE(near(picture.at((left + right) / 2, (top + bottom) / 2), rgba(image.color), 2)) << "the disc";
+    EXPECT_TRUE(near(picture.at(left + 1, top + 1), rgba(frontend::SceneLook{}.sky), 2)) << "the corner stays clear";
+}
+
+TEST_F(HudView, TheMinimapShowsTheGroundAroundItsCameraFromAbove) {
+    engine::SceneObject& eye = world.createObject("MapEye");
+    auto& camera = eye.addComponent<engine::MinimapCamera>();
+    const engine::Vec2 at{0, 0}, size{540, 540};
+    addControl("Minimap", at, size).addComponent<engine::MinimapRenderer>().camera = &camera;
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    addBox("East", {20, 0, 0}, red);  // a third of the way from the map's centre to its right edge
+
+    const Pixels picture = render();
+    const auto [left, top, right, bottom] = pixelsOf(at, size);
+    const int centreX = (left + right) / 2, centreY = (top + bottom) / 2, third = (right - left) / 6;
+    const auto reddish = [](Rgba p) { return p.r > 2 * p.g && p.r > 2 * p.b && p.r > 60; };
+    EXPECT_TRUE(reddish(picture.at(centreX + third, centreY))) << "east lies right of the centre";
+    EXPECT_FALSE(reddish(picture.at(centreX - third, centreY))) << "and nothing lies west";
+    EXPECT_TRUE(near(picture.at(centreX, centreY - third), rgba(frontend::SceneLook{}.mapGround), 2))
+        << "open ground shows the map's own colour";
 }
 
 // The level-flow fixture's gameplay scene once its start fade has cleared: the sky through the

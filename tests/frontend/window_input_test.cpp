@@ -1,6 +1,7 @@
 // The window's input, through real SDL events on SDL's offscreen video driver (no display): a
 // mouse click on a HUD button runs its bound operation, a click on buttons of two canvases goes to
-// the top-most one, a held key holds the gas pedal, and a gamepad's stick steers.
+// the top-most one, a key presses the top-most button bound to it, a held key holds the gas pedal,
+// and a gamepad's stick steers.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,29 @@ TEST_F(WindowInputTest, AClickOnAHudButtonRunsItsBoundOperation) {
     click({area.min.x + area.size.x / 2, area.min.y + area.size.y / 2});
     EXPECT_TRUE(world->findById("pausePanel")->activeInHierarchy());
     EXPECT_EQ(world->time().timeScale, 0);
+}
+
+TEST_F(WindowInputTest, AKeyPressesTheTopMostButtonBoundToIt) {
+    app::WorldSettings settings;
+    settings.scenesDir = app::defaultContentDir() / "scenes";
+    world = app::makeGameWorld(settings);
+    input = std::make_unique<frontend::WindowInput>(*world);
+    world->loadScene("Gameplay");
+    world->step();
+    SDL_Event esc{};
+    esc.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    const auto tap = [&] {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            esc.type = type;
+            push(esc);
+        }
+    };
+    tap();  // the HUD's pause button
+    EXPECT_TRUE(world->findById("pausePanel")->activeInHierarchy());
+    tap();  // the pause panel's Resume, drawn over the pause button
+    EXPECT_FALSE(world->findById("pausePanel")->activeInHierarchy());
+    EXPECT_EQ(world->time().timeScale, 1);
 }
 
 TEST_F(WindowInputTest, AClickGoesToTheButtonOfTheCanvasOnTop) {
