@@ -10,6 +10,7 @@
 // never end a lifeline from inside one of its own callbacks. Ending twice is harmless, and the
 // lifeline ends itself when destroyed.
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <utility>
 
