@@ -12,7 +12,6 @@
 #include "engine/runtime/world.hpp"
 
 engine::Handle<AdmobAdsManager> AdmobAdsManager::Instance;
-std::atomic<bool> AdmobAdsManager::isAdmobInitialized{false};
 std::atomic<bool> AdmobAdsManager::ForeGroundedAD{false};
 std::atomic<bool> AdmobAdsManager::isAdPlaying{false}, AdmobAdsManager::Interstitial_Loaded{false},
     AdmobAdsManager::InterstitialShowd{false}, AdmobAdsManager::RewardVideoShowed{false};

@@ -55,11 +55,11 @@ inline void resetClassWideState() {
                          &MediationHandler::mediumBannerStatus, &MediationHandler::vAdStatus,
                          &MediationHandler::rAdStatus, &MediationHandler::riAdStatus, &MediationHandler::aoAdStatus})
         *status = AdLoadingStatus::NotLoaded;
-    for (auto* flag : {&AdmobAdsManager::isAdmobInitialized, &AdmobAdsManager::ForeGroundedAD,
-                       &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
-                       &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
-                       &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
-                       &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
+    for (auto* flag :
+         {&AdmobAdsManager::ForeGroundedAD, &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
+          &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
+          &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
+          &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
         *flag = false;
     GRS_AdIDs::UseCrossPermotion = false;
     AdmobAdsManager::xyz_int = 0;

@@ -30,8 +30,8 @@ TEST(ThreadedNetwork, EveryRewardReachesTheGameOnceOnTheMainThread) {
         delivery.waitIdle();
         w.frames(1);
     };
-    for (int frame = 0; frame < 10 && !AdmobAdsManager::isAdmobInitialized; ++frame) settle();
-    ASSERT_TRUE(AdmobAdsManager::isAdmobInitialized);
+    for (int frame = 0; frame < 10 && !w.ads->isAdmobInitialized; ++frame) settle();
+    ASSERT_TRUE(w.ads->isAdmobInitialized);
 
     const std::thread::id mainThread = std::this_thread::get_id();
     int rewards = 0;
