@@ -12,7 +12,6 @@
 #include "engine/runtime/world.hpp"
 
 engine::Handle<AdmobAdsManager> AdmobAdsManager::Instance;
-std::atomic<bool> AdmobAdsManager::isAdmobInitialized{false};
 std::atomic<bool> AdmobAdsManager::ForeGroundedAD{false};
 std::atomic<bool> AdmobAdsManager::isAdPlaying{false}, AdmobAdsManager::Interstitial_Loaded{false},
     AdmobAdsManager::InterstitialShowd{false}, AdmobAdsManager::RewardVideoShowed{false};
@@ -43,14 +42,18 @@ RewardUserDelegate AdmobAdsManager::NotifyReward() {
 // ---- Events ------------------------------------------------------------------------------------
 
 void AdmobAdsManager::onCreated() {
+    network_ = &world().system<engine::sdk::PrimaryAds>();
+    consent_ = &world().system<engine::sdk::UserConsent>();
+    log_ = &world().log();
+    mainThread_ = std::this_thread::get_id();
+    self_ = this;
     Instance = this;
     RewardRequest::provider = this;
     world().keepAcrossLoads(object());
     GetGDPR_Consent();
     const int memory = world().device().systemMemoryMB();
     if (memory > kAdMemoryMB) {
-        say(std::string(Logging::Prefix) + "System Memory is greater than 1024, Showing Ads- Memory Size_" +
-            std::to_string(memory));
+        say(Logging::Kv("System Memory is greater than 1024, Showing Ads- Memory Size_") + std::to_string(memory));
         Interstitial_Loaded = false;
         isSmallBannerLoaded = false;
         isMediumBannerLoaded = false;
@@ -58,7 +61,7 @@ void AdmobAdsManager::onCreated() {
         isSmallBannerShowing = false;
         canShowAppOpen = true;
     } else {
-        say(std::string(Logging::Prefix) + "System Memory is less than or equal to 1024, Not Showing Ads");
+        say(Logging::Kv("System Memory is less than or equal to 1024, Not Showing Ads"));
     }
     ADMOB_ID = ID_Test ? TestAdmob_ID : AndroidAdmob_ID;
     Btn_Name();
@@ -81,7 +84,36 @@ void AdmobAdsManager::onFirstFrame() {
 
 void AdmobAdsManager::onUpdate() { Btn_Internet(); }
 
+void AdmobAdsManager::onDestroyed() { lifeline_.end(); }
+
 // ---- Start-up ----------------------------------------------------------------------------------
+
+void AdmobAdsManager::Init() {
+    say(Logging::Kv("Admob:Start_Initializing"));
+    // The adapters' states arrive on the network's thread; the first load batch makes banner views
+    // and scene objects, so the whole completion runs on the main thread.
+    network().initialize(lifeline_.wrap([this](engine::sdk::AdapterStatusMap adapters) {
+        queue([this, adapters = std::move(adapters)] {
+            say(Logging::Kv("Admob:Initialized"));
+            for (const engine::sdk::AdapterStatus& adapter : adapters) {
+                if (adapter.state == engine::sdk::AdapterState::NotReady) {
+                    say(Logging::Kv("Adapter: ") + adapter.description + " not ready.Name=" + adapter.className);
+                } else {
+                    say(Logging::Kv("Adapter: ") + adapter.className + " is initialized.");
+                    MediationAdapterConsent(adapter.className);
+                }
+            }
+        });
+    }));
+}
+
+void AdmobAdsManager::initAdmob() {
+    try {
+        Init();
+    } catch (const std::exception&) {
+        say("E_Admob_Initialization");
+    }
+}
 
 void AdmobAdsManager::TryingtoInitializedAgain() {
     if (isAdmobInitialized || !online() || !trytoInitializeOnceMore) return;
@@ -94,7 +126,7 @@ void AdmobAdsManager::CanTryAgain() { trytoInitializeOnceMore = true; }
 
 void AdmobAdsManager::MediationAdapterConsent(std::string AdapterClassname) {
     if (AdapterClassname.find("MobileAds") == std::string::npos) return;
-    say(std::string(Logging::Prefix) + "Admob consent is send");
+    say(Logging::Kv("Admob consent is send"));
     isAdmobInitialized = true;
     first_load();
 }
@@ -170,3 +202,23 @@ bool AdmobAdsManager::AnalyticsOn() const { return Check_Firebase; }
 // ---- Helpers -------------------------------------------------------------------------------------
 
 bool AdmobAdsManager::online() { return world().device().reachability() != engine::Reachability::NotReachable; }
+
+void AdmobAdsManager::queue(std::function<void()> step) {
+    network_->runOnMainThread([self = self_, step = std::move(step)] {
+        if (self) step();
+    });
+}
+
+void AdmobAdsManager::say(std::string line) {
+    if (std::this_thread::get_id() == mainThread_)
+        Logging::Log(*log_, line);
+    else
+        network_->runOnMainThread([log = log_, line = std::move(line)] { Logging::Log(*log, line); });
+}
+
+void AdmobAdsManager::sayError(std::string line) {
+    if (std::this_thread::get_id() == mainThread_)
+        log_->error(line);
+    else
+        network_->runOnMainThread([log = log_, line = std::move(line)] { log->error(line); });
+}

@@ -7,24 +7,33 @@
 // and the app-open ad of the single scheme.
 //
 // Threads. The network delivers its callbacks on its own thread. Such a callback changes only the
-// class-wide atomics itself; everything else (log lines, stored ad objects, scene objects, a reward
-// operation) is handed to the main thread through the network's executor, in the order it happened.
+// class-wide atomics and the guarded slot of a loaded ad itself; everything else (log lines, stored ad objects, scene
+// objects, a reward operation) is handed to the main thread through the network's executor, in the order it happened.
 // A reward operation therefore always runs on the main thread, once per earned reward.
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ads/ad_event.hpp"
+#include "ads/ad_slot.hpp"
 #include "ads/admob_id.hpp"
 #include "ads/mediation_handler.hpp"
 #include "engine/runtime/handle.hpp"
+#include "engine/sdk/consent.hpp"
+#include "engine/sdk/lifeline.hpp"
+#include "engine/sdk/primary_ads.hpp"
 
 namespace engine {
+class Log;
 class Text;
-}
+}  // namespace engine
 
 class AdmobAdsManager : public MediationHandler {
 public:
@@ -56,11 +65,19 @@ public:
     std::string ConsentTestDeviceId;
 
     // ---- State ---------------------------------------------------------------------------------
-    bool _Name = false;     // result of the time-zone check: true routes every request to this network
-    bool Internet = false;  // result of the last connectivity check
-    static std::atomic<bool> isAdmobInitialized;  // the network is ready; never reset
+    bool _Name = false;               // result of the time-zone check: true routes every request to this network
+    bool Internet = false;            // result of the last connectivity check
+    bool isAdmobInitialized = false;  // the network is ready; never reset
     bool trytoInitializeOnceMore = true;
     bool canShowAppOpen = true;
+    std::shared_ptr<engine::sdk::ConsentForm> _consentForm;  // the last consent form loaded
+    // The loaded full-screen ads of the network, or none.
+    AdSlot<engine::sdk::InterstitialAd> interstitial;
+    AdSlot<engine::sdk::RewardedAd> rewardBasedVideo;
+    AdSlot<engine::sdk::AppOpenAd> appOpenAd;
+    // Banner views: the top banner, the medium rectangle, the small and the adaptive bottom banner.
+    std::shared_ptr<engine::sdk::BannerView> SmallBanner, MediumBanner, sb_bottom, sb_bottom_Ab;
+    engine::sdk::AdRequest ar_bt, ar_bt_Ab;  // the requests the bottom banners were loaded with
     int CP_Interstitial_lastShownIndex = -1;
     bool isAdLoaded = false, isAdLoaded_Ab = false;  // the bottom banners were created
     int CP_SM_lastShownIndex = -1, CP_MRec_lastShownIndex = -1;
@@ -111,7 +128,11 @@ public:
 
     // ---- Consent -------------------------------------------------------------------------------
     void GetGDPR_Consent();
+    void OnConsentInfoUpdated(std::optional<engine::sdk::FormError> error);
     void LoadConsentForm();
+    void OnLoadConsentForm(std::shared_ptr<engine::sdk::ConsentForm> consentForm,
+                           std::optional<engine::sdk::FormError> error);
+    void OnShowForm(std::optional<engine::sdk::FormError> error);
     void CheckGDPRConsentObtained();
 
     // ---- Interstitial and rewarded -------------------------------------------------------------
@@ -178,6 +199,7 @@ public:
     void LoadAppOpenAd() override;
     void ShowAppOpenAd() override;
     void DestroyAd();
+    void RegisterAppOpenEvents(const std::shared_ptr<engine::sdk::AppOpenAd>& Openad);
     bool IsAppOpenAdAvailable();
     void showLoading() override;
     void hideLoading();
@@ -189,12 +211,26 @@ public:
     bool AnalyticsOn() const final;
 
 private:
+    engine::sdk::PrimaryAds& network() const { return *network_; }
+    engine::sdk::UserConsent& consent() const { return *consent_; }
     bool online();
-    // Runs `step` on the main thread at the next drain of the network's executor.
+    void bindInterstitialEvents(const std::shared_ptr<engine::sdk::InterstitialAd>& ad);
+    void bindRewardedEvents(const std::shared_ptr<engine::sdk::RewardedAd>& ad);
+    // Runs `step` on the main thread through the network's executor, while the manager exists.
     void queue(std::function<void()> step);
-    // A log line from wherever the caller runs: written on the main thread, in order.
+    // Log lines from whichever thread the caller runs on: written at once on the main thread,
+    // handed to it from any other, in order.
     void say(std::string line);
     void sayError(std::string line);
+
+    // Set at creation, before any callback can run; read from the network's threads.
+    engine::sdk::PrimaryAds* network_ = nullptr;
+    engine::sdk::UserConsent* consent_ = nullptr;
+    engine::Log* log_ = nullptr;
+    std::thread::id mainThread_;
+    engine::Handle<AdmobAdsManager> self_;
+    // Ends in the destroyed event: no callback of the networks reaches the manager after it.
+    engine::sdk::Lifeline lifeline_;
 
     static std::mutex notifyMutex_;
     static RewardUserDelegate notifyReward_;

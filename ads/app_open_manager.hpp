@@ -6,13 +6,15 @@
 //
 // The network's load completions arrive on its thread; they are handed to the main thread, where
 // the tier flags and the status texts change.
-#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
+#include "engine/sdk/lifeline.hpp"
+#include "engine/sdk/primary_ads.hpp"
 
 namespace engine {
 class Text;
@@ -31,6 +33,7 @@ public:
     float AppOpen_Load = 0;       // seconds from enabling to the first load batch
     bool ForeGroundedAD = false;  // not read: the class-wide flag of the primary manager is used
     engine::Handle<engine::Text> AppOpenHighText, AppOpenMedText, AppOpenLowText;
+    std::shared_ptr<engine::sdk::AppOpenAd> HighAppOpen, MedAppOpen, LowAppOpen;  // each tier's ad, or none
     bool isloadHighAppOpen = false, isloadMedAppOpen = false, isloadLowAppOpen = false;
     int TestAppOpenHighCounter = 0, TestAppOpenMedCounter = 0, TestAppOpenLowCounter = 0;
 
@@ -42,6 +45,7 @@ public:
     void onEnabled() override;
     // Return to the foreground outside the first two scenes.
     void onAppPause(bool paused) override;
+    void onDestroyed() override;
 
     // ---- Operations ----------------------------------------------------------------------------
     void Btn_App_Load();
@@ -59,6 +63,17 @@ public:
     bool isHighAppOpenLoad();
     bool isMedAppOpenLoad();
     bool isLowAppOpenLoad();
+
+private:
+    struct Tier;
+    static const Tier& tier(int priority);
+    void loadTier(int priority);
+    void tierLoaded(int priority, bool secondLoad, std::shared_ptr<engine::sdk::AppOpenAd> loaded,
+                    const std::optional<engine::sdk::AdError>& error);
+    void tierClosed(int priority);
+    void writeStatus(const Tier& t, const char* line);
+
+    engine::sdk::Lifeline lifeline_;
 };
 
 void registerAppOpenManagerTypes();

@@ -1,6 +1,7 @@
 #include "app/game_world.hpp"
 
 #include "ad_networks/ad_networks_types.hpp"
+#include "ads/ads_types.hpp"
 #include "app/frontend/render_shapes.hpp"
 #include "behaviours/behaviours_types.hpp"
 #include "core/core_types.hpp"
@@ -19,6 +20,7 @@ void registerAllTypes() {
     engine::registerEngineTypes();
     registerCoreTypes();
     registerGameplayTypes();
+    registerAdsTypes();
     registerMenuTypes();
     registerBehavioursTypes();
     registerMissionsTypes();
