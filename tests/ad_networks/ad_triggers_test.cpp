@@ -23,6 +23,15 @@ Trigger& interstitialTrigger(AdWorld& w) {
     return trigger;
 }
 
+// Shows go to the mediation manager, and the primary network has no interstitial of its own.
+void mediationShows(AdmobAdsManager& ads) {
+    ads.Ads_Googel_Max = true;
+    ads.AndroidAdmob_ID.Int_Allow = false;
+}
+
+// The primary manager never has a rewarded video.
+void noRewarded(AdmobAdsManager& ads) { ads.AndroidAdmob_ID.Rew_Allow = false; }
+
 struct Timing {
     float timeScale;
     bool shown;  // the request reached the mediation manager 4.5 s of real time later
@@ -31,7 +40,7 @@ struct Timing {
 TEST(AdTriggers, LoadAdsAsksForTheInterstitialAfterFourAndAHalfSecondsOfGameTime) {
     for (const Timing t : {Timing{1, true}, Timing{0, false}}) {
         AdWorld w;
-        w.primary(true).Ads_Googel_Max = true;
+        w.primary(true, mediationShows);
         w.mediation();
         auto& trigger = interstitialTrigger<LoadAds>(w);
         w.world.setTimeScale(t.timeScale);
@@ -46,7 +55,7 @@ TEST(AdTriggers, LoadAdsAsksForTheInterstitialAfterFourAndAHalfSecondsOfGameTime
 TEST(AdTriggers, LoadAdsWithCoruteenAsksAfterFourAndAHalfSecondsOfRealTimeEvenWhilePaused) {
     for (const Timing t : {Timing{1, true}, Timing{0, true}}) {
         AdWorld w;
-        w.primary(true).Ads_Googel_Max = true;
+        w.primary(true, mediationShows);
         w.mediation();
         auto& trigger = interstitialTrigger<LoadAdsWithCoruteen>(w);
         w.world.setTimeScale(t.timeScale);
@@ -60,7 +69,7 @@ TEST(AdTriggers, LoadAdsWithCoruteenAsksAfterFourAndAHalfSecondsOfRealTimeEvenWh
 
 TEST(AdTriggers, ATriggerDeactivatedBeforeItsDelayAsksNothingWhenItRunsOnRoutines) {
     AdWorld w;
-    w.primary(true).Ads_Googel_Max = true;
+    w.primary(true, mediationShows);
     w.mediation();
     auto& trigger = interstitialTrigger<LoadAdsWithCoruteen>(w);
     trigger.object().setActive(true);
@@ -140,7 +149,7 @@ TEST(RewardVideoLoading, TheBarFillsInTheTimeTheSituationGivesItAndEndsWithItsMe
     for (const Case& c : cases) {
         AdWorld w;
         w.world.device().overrideReachability(c.online);
-        if (c.manager) w.primary(true).Ads_Googel_Max = c.mediation;
+        if (c.manager) w.primary(true, noRewarded).Ads_Googel_Max = c.mediation;
         LoadingPanel loading(w);
         w.world.setTimeScale(0);  // the panel runs the game again and fills in real time
         const float took = loading.run(w);
@@ -156,7 +165,7 @@ TEST(RewardVideoLoading, TheBarFillsInTheTimeTheSituationGivesItAndEndsWithItsMe
 
 TEST(RewardVideoLoading, AShorterLoadingTimeMidwaySpeedsTheBarUp) {
     AdWorld w;
-    w.primary(true);
+    w.primary(true, noRewarded);
     LoadingPanel loading(w);
     loading.panel->object().setActive(true);
     w.world.advanceSeconds(4);
@@ -177,6 +186,89 @@ TEST(RewardVideoLoading, TheRewardShowsTheCoinsOrTheHealthMessage) {
         EXPECT_EQ(loading.text->text, rewardnumber == 0 ? "Health is refilled start your mission"
                                                         : "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED ");
     }
+}
+
+// The primary manager started: its network reports its own adapter ready and the first loads ran.
+AdmobAdsManager& startedPrimary(AdWorld& w) {
+    AdmobAdsManager& ads = w.primary(true);
+    w.world.advanceSeconds(1.5);
+    EXPECT_TRUE(ads.IsRewardedAdReady());
+    return ads;
+}
+
+TEST(RewardVideoLoading, AVideoReadyAtOpeningFillsTheBarInHalfASecondAndIsShown) {
+    AdWorld w;
+    startedPrimary(w);
+    LoadingPanel loading(w);
+    EXPECT_NEAR(loading.run(w), 0.5f, 0.02f);
+    EXPECT_EQ(loading.text->text, "CONGRATULATIONS YOUR REWARDED COINS HAS BEEN ADDED \n ");
+    EXPECT_FALSE(loading.message->activeSelf()) << "the video, not the message";
+    engine::sdk::AdOverlay* video = engine::sdk::adOverlayOnScreen(w.world);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->title, "Rewarded ad");
+    w.watchToTheEnd();
+    EXPECT_TRUE(w.log->contains("Reward is given"));
+    EXPECT_TRUE(loading.message->activeSelf());
+    EXPECT_EQ(loading.text->text, "Health is refilled start your mission");
+}
+
+TEST(RewardVideoLoading, AVideoArrivingWhileTheBarFillsShortensItToHalfASecond) {
+    AdWorld w;
+    AdmobAdsManager& ads = startedPrimary(w);
+    ads.DestroyRewardAd();
+    std::string error;
+    ASSERT_TRUE(w.world.system<engine::sdk::PrimaryAds>().configure(engine::sdk::AdFormat::Rewarded, "", "latency",
+                                                                    "2s", error));
+    LoadingPanel loading(w);
+    // 2 s of an 8 s bar (a quarter), then the rest at the half-second pace: 0.375 s more.
+    EXPECT_NEAR(loading.run(w), 2.375f, 0.05f);
+    EXPECT_TRUE(engine::sdk::adOverlayOnScreen(w.world));
+}
+
+TEST(AdTriggers, TheTopBannerShowsTwoSecondsOfGameTimeOrOneOfRealTimeAfterEnabling) {
+    struct Case {
+        bool routines;
+        float timeScale;
+        float shownAfter;  // real seconds; 0: not within 5 s
+    };
+    for (const Case c : {Case{false, 1, 2}, Case{false, 0, 0}, Case{true, 1, 1}, Case{true, 0, 1}}) {
+        AdWorld w;
+        startedPrimary(w);
+        engine::SceneObject& panel = w.world.createObject("Panel");
+        panel.setActive(false);
+        if (c.routines)
+            panel.addComponent<LoadAdsWithCoruteen>().BannerShowCall = true;
+        else
+            panel.addComponent<LoadAds>().BannerShowCall = true;
+        w.world.setTimeScale(c.timeScale);
+        panel.setActive(true);
+        const auto shown = [&] {
+            engine::SceneObject* banner = w.world.find("Banner-Top");
+            return banner && banner->activeSelf();
+        };
+        int frames = 0;
+        while (!shown() && frames < 300) {
+            w.world.step();
+            ++frames;
+        }
+        const float took = frames < 300 ? static_cast<float>(frames) / 60 : 0;
+        EXPECT_NEAR(took, c.shownAfter, 0.05f)
+            << (c.routines ? "routines" : "timed calls") << ", time scale " << c.timeScale;
+    }
+}
+
+TEST(AdTriggers, AnInterstitialReadyAtEnablingShowsAtOnceAndNoMediumRectangleIsAsked) {
+    AdWorld w;
+    startedPrimary(w);
+    auto& network = w.world.system<engine::sdk::PrimaryAds>();
+    const int mediumLoads = network.loadRequests("unit/mrec");
+    auto& trigger = interstitialTrigger<LoadAds>(w);
+    trigger.BigBannerShowCall = true;
+    trigger.object().setActive(true);
+    EXPECT_EQ(engine::sdk::adOverlayOnScreen(w.world)->title, "Interstitial ad");
+    w.world.advanceSeconds(5);
+    EXPECT_EQ(network.loadRequests("unit/mrec"), mediumLoads);
+    EXPECT_FALSE(trigger.isInvoking("show_int"));
 }
 
 }  // namespace

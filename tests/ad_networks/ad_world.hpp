@@ -4,6 +4,7 @@
 // back at their start, and helpers that place the managers as a first scene would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "ad_networks/nova_ads_manager.hpp"
 #include "ads/admob_ads_manager.hpp"
 #include "engine/engine_types.hpp"
+#include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/sdk/ad_overlay.hpp"
 #include "engine/sdk/mediation_ads.hpp"
 #include "engine/sdk/third_ads.hpp"
 #include "engine/services/log.hpp"
+#include "tests/ads/ads_world.hpp"
 
 namespace adtest {
 
@@ -25,19 +28,34 @@ struct AdWorld {
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
 
     explicit AdWorld(engine::sdk::DeliveryMode mode = engine::sdk::DeliveryMode::Deterministic, int workers = 1) {
-        engine::registerEngineTypes();
+        adstest::registerAdsTestTypes();
+        adstest::resetClassWideState();
         registerAdNetworksTypes();
         world.log().addSink(log);
+        world.device().overrideSystemMemoryMB(2048);
         world.system<engine::sdk::Delivery>().setMode(mode, workers);
         ad_networks::MaxAdsManager::xyz_int = 0;
         ad_networks::MaxAdsManager::xyz_rew = 0;
         AdmobAdsManager::ForeGroundedAD = false;
     }
 
-    // The primary manager, with its time-zone result.
-    AdmobAdsManager& primary(bool name) {
-        auto& ads = world.createObject("AdmobAdsManager").addComponent<AdmobAdsManager>();
-        ads._Name = name;
+    // The primary manager with the ad core tests' unit ids. Its time-zone result is true unless
+    // `name` is false: then the check is on and the device's zone is neither configured name.
+    // `configure` may change its settings before it starts.
+    AdmobAdsManager& primary(bool name, const std::function<void(AdmobAdsManager&)>& configure = {}) {
+        engine::SceneObject& object = world.createObject("AdmobAdsManager");
+        object.setActive(false);
+        auto& ads = object.addComponent<AdmobAdsManager>();
+        ads.AndroidAdmob_ID = adstest::testIds();
+        ads.ID_Live = !name;
+        engine::SceneObject& notice = world.createObject("RewardNotice");
+        notice.setActive(false);
+        ads._Reward_On = notice.ref();
+        ads._Reward_Text = &notice.addComponent<engine::Text>();
+        ads._Reward_Timer = 2;
+        if (configure) configure(ads);
+        world.device().overrideTimeZoneName("Central European Standard Time");
+        object.setActive(true);
         return ads;
     }
 

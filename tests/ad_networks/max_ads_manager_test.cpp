@@ -137,6 +137,21 @@ TEST(MaxAdsManager, ARewardedVideoClosedBeforeItsRewardCallsTheNotRewardedOperat
     }
 }
 
+TEST(MaxAdsManager, EnabledAgainItHearsEachCloseOnce) {
+    AdWorld w;
+    w.primary(true);
+    std::string error;
+    ASSERT_TRUE(w.mediationNetwork().configure(engine::sdk::MediationFormat::Rewarded, "", "user", "close", error));
+    auto& max = w.mediation();
+    max.object().setActive(false);
+    max.object().setActive(true);
+    w.world.advanceSeconds(3);  // started again
+    int notRewarded = 0;
+    max.ShowRewardedVideo([] {}, [&] { ++notRewarded; });
+    w.watchToTheEnd();
+    EXPECT_EQ(notRewarded, 1);
+}
+
 TEST(MaxAdsManager, SkipRewardGrantsAtOnceWithoutToggling) {
     AdWorld w;
     auto& max = w.mediation();
