@@ -12,7 +12,6 @@
 #include "engine/runtime/world.hpp"
 
 engine::Handle<AdmobAdsManager> AdmobAdsManager::Instance;
-std::atomic<bool> AdmobAdsManager::isAdmobInitialized{false};
 std::atomic<bool> AdmobAdsManager::ForeGroundedAD{false};
 std::atomic<bool> AdmobAdsManager::isAdPlaying{false}, AdmobAdsManager::Interstitial_Loaded{false},
     AdmobAdsManager::InterstitialShowd{false}, AdmobAdsManager::RewardVideoShowed{false};
@@ -212,9 +211,9 @@ void AdmobAdsManager::queue(std::function<void()> step) {
 
 void AdmobAdsManager::say(std::string line) {
     if (std::this_thread::get_id() == mainThread_)
-        log_->info(line);
+        Logging::Log(*log_, line);
     else
-        network_->runOnMainThread([log = log_, line = std::move(line)] { log->info(line); });
+        network_->runOnMainThread([log = log_, line = std::move(line)] { Logging::Log(*log, line); });
 }
 
 void AdmobAdsManager::sayError(std::string line) {

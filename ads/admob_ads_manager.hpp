@@ -7,8 +7,8 @@
 // and the app-open ad of the single scheme.
 //
 // Threads. The network delivers its callbacks on its own thread. Such a callback changes only the
-// class-wide atomics itself; everything else (log lines, stored ad objects, scene objects, a reward
-// operation) is handed to the main thread through the network's executor, in the order it happened.
+// class-wide atomics and the guarded slot of a loaded ad itself; everything else (log lines, stored ad objects, scene
+// objects, a reward operation) is handed to the main thread through the network's executor, in the order it happened.
 // A reward operation therefore always runs on the main thread, once per earned reward.
 #include <atomic>
 #include <chrono>
@@ -65,9 +65,9 @@ public:
     std::string ConsentTestDeviceId;
 
     // ---- State ---------------------------------------------------------------------------------
-    bool _Name = false;     // result of the time-zone check: true routes every request to this network
-    bool Internet = false;  // result of the last connectivity check
-    static std::atomic<bool> isAdmobInitialized;  // the network is ready; never reset
+    bool _Name = false;               // result of the time-zone check: true routes every request to this network
+    bool Internet = false;            // result of the last connectivity check
+    bool isAdmobInitialized = false;  // the network is ready; never reset
     bool trytoInitializeOnceMore = true;
     bool canShowAppOpen = true;
     std::shared_ptr<engine::sdk::ConsentForm> _consentForm;  // the last consent form loaded

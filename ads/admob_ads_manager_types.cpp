@@ -42,6 +42,7 @@ void registerAdmobAdsManagerTypes() {
         // State.
         .field("_Name", &M::_Name)
         .field("Internet", &M::Internet)
+        .field("isAdmobInitialized", &M::isAdmobInitialized)
         .field("trytoInitializeOnceMore", &M::trytoInitializeOnceMore)
         .field("canShowAppOpen", &M::canShowAppOpen)
         .field("CP_Interstitial_lastShownIndex", &M::CP_Interstitial_lastShownIndex)

@@ -13,6 +13,7 @@
 #include "ads/admob_ads_manager.hpp"
 #include "ads/ads_types.hpp"
 #include "ads/app_open_manager.hpp"
+#include "ads/grs_ad_ids.hpp"
 #include "ads/nova_ads_manager.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
@@ -47,19 +48,20 @@ inline void registerAdsTestTypes() {
     (void)registered;
 }
 
-// Every class-wide flag, status, counter and event of the managers back to its starting value.
+// Every class-wide flag, status, counter, event and switch of the managers back to its starting value.
 inline void resetClassWideState() {
     for (auto* status : {&MediationHandler::iAdStatus, &MediationHandler::smallBannerStatus,
                          &MediationHandler::smallAdaptiveBannerStatus, &MediationHandler::smallSmartBannerStatus,
                          &MediationHandler::mediumBannerStatus, &MediationHandler::vAdStatus,
                          &MediationHandler::rAdStatus, &MediationHandler::riAdStatus, &MediationHandler::aoAdStatus})
         *status = AdLoadingStatus::NotLoaded;
-    for (auto* flag : {&AdmobAdsManager::isAdmobInitialized, &AdmobAdsManager::ForeGroundedAD,
-                       &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
-                       &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
-                       &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
-                       &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
+    for (auto* flag :
+         {&AdmobAdsManager::ForeGroundedAD, &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
+          &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
+          &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
+          &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
         *flag = false;
+    GRS_AdIDs::UseCrossPermotion = false;
     AdmobAdsManager::xyz_int = 0;
     AdmobAdsManager::xyz_rwd = 0;
     AdmobAdsManager::setNotifyReward(nullptr);

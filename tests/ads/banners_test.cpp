@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/admob_ads_manager.hpp"
+#include "ads/grs_ad_ids.hpp"
 #include "ads/medium_banner_handler.hpp"
 #include "tests/ads/ads_world.hpp"
 
@@ -105,3 +106,36 @@ TEST(Banners, ARefreshFailureKeepsTheLoadedFlag) {
 }
 
 }  // namespace
+
+// The in-game cross-promotion panels: off by default; when on, they cycle and stop the game while
+// the interstitial panel is up.
+TEST(CrossPromotion, OffByDefaultAndCyclingWhenOn) {
+    AdsWorld w;
+    w.seconds(1);
+    engine::SceneObject& first = w.world.createObject("CP0");
+    engine::SceneObject& second = w.world.createObject("CP1");
+    for (engine::SceneObject* panel : {&first, &second}) {
+        panel->setActive(false);
+        w.ads->CPInterstitial.push_back(panel->ref());
+    }
+    w.ads->ShowCrossPermotion_Interstitial();
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(w.world.time().timeScale, 1);
+
+    GRS_AdIDs::UseCrossPermotion = true;
+    w.ads->ShowMediumBanner(AdPosition::BottomLeft);
+    w.ads->ShowCrossPermotion_Interstitial();
+    EXPECT_TRUE(first.activeSelf());
+    EXPECT_EQ(w.world.time().timeScale, 0);
+    EXPECT_FALSE(w.ads->MediumBanner->shown());  // hidden under the panel, still wanted
+    EXPECT_TRUE(AdmobAdsManager::isMRecShowing);
+    w.ads->Close_CP_Interstitial(first.ref());
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(w.world.time().timeScale, 1);
+    EXPECT_TRUE(w.ads->MediumBanner->shown());
+    w.ads->ShowCrossPermotion_Interstitial();
+    EXPECT_TRUE(second.activeSelf());
+    w.ads->ShowCrossPermotion_Interstitial();
+    EXPECT_TRUE(first.activeSelf());  // round again
+    GRS_AdIDs::UseCrossPermotion = false;
+}

@@ -18,7 +18,7 @@ TEST(Interstitial, AShowBeforeTheNetworkIsUpRetriesTheStartAndKeepsTheTurn) {
         {{"SomeOtherAdapter", engine::sdk::AdapterState::Ready, "Ready"}});  // ... and it never starts
     auto& third = w.world.createObject("Nova").addComponent<adstest::FakeNovaAdsManager>();
     w.startNetwork();
-    ASSERT_FALSE(AdmobAdsManager::isAdmobInitialized);
+    ASSERT_FALSE(w.ads->isAdmobInitialized);
     EXPECT_EQ(w.count("KV >> Admob:Start_Initializing"), 1);
 
     w.ads->ShowInterstitial();
@@ -35,7 +35,7 @@ TEST(Interstitial, AShowBeforeTheNetworkIsUpRetriesTheStartAndKeepsTheTurn) {
     w.network.setAdapters({{"MobileAds", engine::sdk::AdapterState::Ready, "Ready"}});
     w.ads->ShowInterstitial();
     w.seconds(1);
-    ASSERT_TRUE(AdmobAdsManager::isAdmobInitialized);
+    ASSERT_TRUE(w.ads->isAdmobInitialized);
     w.ads->ShowInterstitial();
     EXPECT_EQ(w.network.shows(), 1);
     EXPECT_EQ(third.interstitialShows, 0);

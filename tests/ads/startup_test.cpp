@@ -66,7 +66,7 @@ TEST(Startup, TheNetworkStartsAtTheFirstFrameAndLoadsTheFirstBatch) {
     w.frames(1);
     EXPECT_TRUE(w.logged("KV >> Admob:Start_Initializing"));
     w.frames(1);
-    EXPECT_TRUE(AdmobAdsManager::isAdmobInitialized);
+    EXPECT_TRUE(w.ads->isAdmobInitialized);
     EXPECT_TRUE(w.ads->ADMOB_ID.Appopen_Allow_3_Id);
     EXPECT_FALSE(w.ads->ADMOB_ID.Appopen_Allow_1_Id);
     for (const char* unit : {"unit/interstitial", "unit/rewarded"}) EXPECT_EQ(w.network.loadRequests(unit), 1) << unit;

@@ -15,6 +15,11 @@ namespace missionstest {
 // The primary ad manager with its own reward steps; its network loads and shows are recorded.
 class FakeAdmobAdsManager : public AdmobAdsManager, public hudtest::RewardRecorder {
 public:
+    // No consent flow, network start or connection check: the test serves the rewards itself.
+    void onCreated() override {}
+    void onEnabled() override {}
+    void onFirstFrame() override {}
+    void onUpdate() override {}
     bool IsRewardedAdReady() override { return true; }
     bool IsMediumBannerReady() override { return false; }
     bool IsSmallBannerReady() override { return false; }
