@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ad_event.hpp"
 #include "ads/ad_slot.hpp"
 #include "ads/admob_id.hpp"
 #include "ads/mediation_handler.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/sdk/consent.hpp"
+#include "engine/sdk/handler_list.hpp"
 #include "engine/sdk/lifeline.hpp"
 #include "engine/sdk/primary_ads.hpp"
 
@@ -34,6 +34,11 @@ namespace engine {
 class Log;
 class Text;
 }  // namespace engine
+
+// The manager's three class-wide events, without arguments; any thread may add and remove handlers.
+using SM_Showdelegate = engine::sdk::HandlerList<>;
+using MRec_Showdelegate = engine::sdk::HandlerList<>;
+using RewardAdLoaded = engine::sdk::HandlerList<>;
 
 class AdmobAdsManager : public MediationHandler {
 public:

@@ -153,7 +153,7 @@ void AdmobAdsManager::LoadRewardedVideo() {
                 rewardBasedVideo.set(ad);
                 bindRewardedEvents(ad);
                 rAdStatus = AdLoadingStatus::Loaded;
-                if (RewardVideoLoadedEvent.hasHandlers()) RewardVideoLoadedEvent.raise();
+                if (!RewardVideoLoadedEvent.empty()) RewardVideoLoadedEvent.raise();
             });
         }));
 }
