@@ -216,6 +216,7 @@ public:
     bool AnalyticsOn() const final;
 
 private:
+    static void startClassWideState();
     engine::sdk::PrimaryAds& network() const { return *network_; }
     engine::sdk::UserConsent& consent() const { return *consent_; }
     bool online();

@@ -2,7 +2,7 @@
 // A world for the ad-core tests: the network stand-ins answer deterministically (a whole number of
 // frames after a request), the device has 2048 MB and is online, and the primary manager sits on its
 // own object with every format allowed and short ads. `configure` may change the manager's settings
-// before its object is switched on. The class-wide state of the managers starts clean for each world.
+// before its object is switched on. The routing switches start at their shipped values.
 //
 // Time runs in fixed steps of 0.1 s; the network answers 0.1 s after a request, that is at the end
 // of the frame of the request (or of the next frame for a request made between frames).
@@ -48,27 +48,9 @@ inline void registerAdsTestTypes() {
     (void)registered;
 }
 
-// Every class-wide flag, status, counter, event and switch of the managers back to its starting value.
-inline void resetClassWideState() {
-    for (auto* status : {&MediationHandler::iAdStatus, &MediationHandler::smallBannerStatus,
-                         &MediationHandler::smallAdaptiveBannerStatus, &MediationHandler::smallSmartBannerStatus,
-                         &MediationHandler::mediumBannerStatus, &MediationHandler::vAdStatus,
-                         &MediationHandler::rAdStatus, &MediationHandler::riAdStatus, &MediationHandler::aoAdStatus})
-        *status = AdLoadingStatus::NotLoaded;
-    for (auto* flag :
-         {&AdmobAdsManager::ForeGroundedAD, &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
-          &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
-          &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
-          &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
-        *flag = false;
-    GRS_AdIDs::UseCrossPermotion = false;
-    AdmobAdsManager::xyz_int = 0;
-    AdmobAdsManager::xyz_rwd = 0;
-    AdmobAdsManager::setNotifyReward(nullptr);
-    AdmobAdsManager::SM_ShowEvent.clear();
-    AdmobAdsManager::MRec_ShowEvent.clear();
-    AdmobAdsManager::RewardVideoLoadedEvent.clear();
-}
+// The routing switches back to their shipped values (the first manager of each world starts the
+// rest of the class-wide state afresh).
+inline void resetRoutingSwitches() { GRS_AdIDs::UseCrossPermotion = false; }
 
 // Units of the test id set.
 inline AdmobId testIds() {
@@ -101,7 +83,7 @@ public:
     explicit AdsWorld(const std::function<void(AdmobAdsManager&)>& configure = {},
                       const std::function<void(AdsWorld&)>& before = {})
         : world(options()),
-          network((registerAdsTestTypes(), resetClassWideState(), world.system<engine::sdk::PrimaryAds>())),
+          network((registerAdsTestTypes(), resetRoutingSwitches(), world.system<engine::sdk::PrimaryAds>())),
           consent(world.system<engine::sdk::UserConsent>()) {
         world.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Deterministic);
         world.log().addSink(log);
