@@ -67,6 +67,11 @@ void MaxAdsManager::OnInitializeMax() {
             world().mainThread().post([self] {
                 MaxAdsManager* manager = self.get();
                 if (!manager) return;
+                manager->LoadInterstitial();
+                manager->LoadRewarded_Ad();
+                // A network started again (the manager enabled again) keeps the handlers it has: a
+                // second set would call the not-rewarded operation twice.
+                if (!manager->adTokens_.empty()) return;
                 MediationAds& net = manager->network();
                 const auto track = [manager](MediationAds::AdEvent& event, MediationAds::AdEvent::Handler handler) {
                     manager->adTokens_.emplace_back(&event, event.add(manager->lifeline_.wrap(std::move(handler))));
@@ -87,8 +92,6 @@ void MaxAdsManager::OnInitializeMax() {
                 });
                 track(net.OnRewardedDisplayed,
                       [manager](std::string, MediationAdInfo) { manager->isRewarded = false; });
-                manager->LoadInterstitial();
-                manager->LoadRewarded_Ad();
             });
         })));
     }

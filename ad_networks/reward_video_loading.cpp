@@ -23,6 +23,7 @@ void Reward_Video_Loading::onEnabled() {
     Loading_Time = 8;
     if (engine::Image* bar = Bar.get()) bar->setFillAmount(0);
     world().setTimeScale(1);
+    offlineAtStart_ = false;
     AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
     if (!ads) return;
     std::string text;
@@ -34,6 +35,7 @@ void Reward_Video_Loading::onEnabled() {
         return;
     } else {
         text = kNoInternet;
+        offlineAtStart_ = true;
     }
     Loading_Time = 0.5f;
     tell(text);
@@ -51,7 +53,8 @@ void Reward_Video_Loading::onUpdate() {
         check = true;
         return;
     }
-    tell(ads ? kNotAvailable : kNoInternet);
+    // Offline when the panel opened, the player is told so rather than that no video is available.
+    tell(ads && !offlineAtStart_ ? kNotAvailable : kNoInternet);
     if (engine::SceneObject* panel = MessagePanel.get()) panel->setActive(true);
     object().setActive(false);
     check = true;

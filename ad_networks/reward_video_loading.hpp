@@ -31,6 +31,7 @@ public:
 
 private:
     void tell(const std::string& text);
+    bool offlineAtStart_ = false;
 };
 
 }  // namespace ad_networks

@@ -43,6 +43,7 @@ bool AdBehaviour::set(std::string_view key, std::string_view value, std::string&
     if (key == "latency") return seconds(latency);
     if (key == "close") return seconds(closeAfter);
     if (key == "length") return seconds(length);
+    if (key == "refresh") return seconds(refresh);
     if (key == "paid") {
         long long micros = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), micros);
@@ -75,7 +76,7 @@ bool AdBehaviour::set(std::string_view key, std::string_view value, std::string&
         return true;
     }
     error = "unknown ad setting \"" + std::string(key) +
-            "\" (expected fill, latency, show, user, close, length, paid, currency, reward or rewardtype)";
+            "\" (expected fill, latency, show, user, close, length, paid, currency, reward, rewardtype or refresh)";
     return false;
 }
 

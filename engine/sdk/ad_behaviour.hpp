@@ -26,10 +26,11 @@ struct AdBehaviour {
     std::string currency = "USD";
     double rewardAmount = 1;  // what a rewarded ad watched to its end earns
     std::string rewardType = "Reward";
+    double refresh = 0;  // banners: seconds between the network's own reloads of a loaded view; 0: none
 
     // Sets one behaviour from text, as scenarios write it:
     //   fill=yes|no|empty   latency=2s   show=ok|fail   user=watch|close   close=1.5s   length=5s
-    //   paid=MICROS   currency=CODE   reward=AMOUNT   rewardtype=NAME
+    //   paid=MICROS   currency=CODE   reward=AMOUNT   rewardtype=NAME   refresh=30s
     // Seconds are written with or without the trailing "s". A bad key or value changes nothing,
     // returns false and says what was wrong in `error`.
     bool set(std::string_view key, std::string_view value, std::string& error);

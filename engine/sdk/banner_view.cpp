@@ -65,15 +65,20 @@ BannerView::~BannerView() = default;
 
 void BannerView::load(AdRequest) {
     if (destroyed_) return;
-    const AdBehaviour behaviour = network_.behaviourFor(AdFormat::Banner, unit_);
     {
         const std::lock_guard lock(network_.mutex_);
         ++network_.loadRequests_[unit_];
     }
+    answerAfter(network_.behaviourFor(AdFormat::Banner, unit_).latency);
+}
+
+void BannerView::answerAfter(double latency) {
     std::weak_ptr<BannerView> weak = shared_from_this();
-    network_.delivery_.deliver(lane_, behaviour.latency, [this, weak, fill = behaviour.fill] {
+    network_.delivery_.deliver(lane_, latency, [this, weak] {
         const auto self = weak.lock();
         if (!self) return;
+        // The behaviour as it is when the answer comes, so a test can make a refresh fail.
+        const AdBehaviour behaviour = network_.behaviourFor(AdFormat::Banner, unit_);
         std::function<void()> loadedHandler;
         std::function<void(AdError)> failedHandler;
         {
@@ -81,7 +86,7 @@ void BannerView::load(AdRequest) {
             loadedHandler = loadedHandler_;
             failedHandler = failedHandler_;
         }
-        if (fill == Fill::Ad) {
+        if (behaviour.fill == Fill::Ad) {
             loaded_ = true;
             network_.runOnMainThread([weak] {
                 if (const auto view = weak.lock()) view->refresh();
@@ -90,6 +95,7 @@ void BannerView::load(AdRequest) {
         } else if (failedHandler) {
             failedHandler(AdError{3, "No fill."});
         }
+        if (loaded_ && behaviour.refresh > 0 && !destroyed_) answerAfter(behaviour.refresh);
     });
 }
 

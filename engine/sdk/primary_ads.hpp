@@ -158,7 +158,9 @@ struct AdSize {
 };
 
 // A banner view: made hidden, loaded, shown and hidden on request. On screen it is the object
-// "Banner-ANCHOR" (a canvas with its "View" rectangle), visible while shown and loaded.
+// "Banner-ANCHOR" (a canvas with its "View" rectangle), visible while shown and loaded. Once loaded,
+// the network reloads it by itself every `refresh` seconds of its behaviour (none by default), each
+// time with a loaded or failed event; a failed refresh leaves the view loaded.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     ~BannerView();
@@ -185,6 +187,8 @@ private:
     friend class PrimaryAds;
     BannerView(PrimaryAds& network, std::string unit, AdSize size, BannerAnchor anchor);
     void refresh();  // main thread: the rectangle follows the view's state
+    // Delivers one load's answer after `latency`, and then the network's own refreshes.
+    void answerAfter(double latency);
 
     PrimaryAds& network_;
     const std::string unit_;
@@ -193,7 +197,7 @@ private:
     const Delivery::Lane lane_;
     std::atomic<bool> loaded_{false};
     bool shown_ = false;
-    bool destroyed_ = false;
+    std::atomic<bool> destroyed_{false};  // read by the network's answers too
     ObjectRef object_;
     mutable std::mutex mutex_;
     std::function<void()> loadedHandler_;

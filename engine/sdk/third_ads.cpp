@@ -52,21 +52,17 @@ std::string stateName(ThirdShowCompletionState state) {
 
 ThirdAds::ThirdAds(World& world) : world_(world), delivery_(world.system<Delivery>()), lane_(delivery_.newLane()) {}
 
-std::shared_ptr<Lifeline> ThirdAds::lifelineOf(const void* object) {
-    auto& lifeline = listeners_[object];
+template <class Listener>
+std::shared_ptr<Lifeline> ThirdAds::lifelineOf(const Listener* listener) {
+    const std::lock_guard lock(mutex_);
+    auto& lifeline = listeners_[dynamic_cast<const void*>(listener)];
     if (!lifeline) lifeline = std::make_shared<Lifeline>();
     return lifeline;
 }
 
-template <class Listener, class Call>
-void ThirdAds::deliverTo(Delivery::Lane lane, double latency, const Listener* listener, Call call) {
-    if (!listener) return;
-    std::shared_ptr<Lifeline> lifeline;
-    {
-        const std::lock_guard lock(mutex_);
-        lifeline = lifelineOf(dynamic_cast<const void*>(listener));
-    }
-    delivery_.deliver(lane, latency, lifeline->wrap(std::move(call)));
+template <class Call>
+void ThirdAds::deliverVia(double latency, const std::shared_ptr<Lifeline>& lifeline, Call call) {
+    if (lifeline) delivery_.deliver(lane_, latency, lifeline->wrap(std::move(call)));
 }
 
 void ThirdAds::removeListenerObject(const void* object) {
@@ -108,7 +104,8 @@ void ThirdAds::initialize(std::string gameId, bool testMode, ThirdInitialization
         initializing_ = false;
         initialized_ = !fails;
     });
-    deliverTo(lane_, latency, listener, [listener, fails] {
+    if (!listener) return;
+    deliverVia(latency, lifelineOf(listener), [listener, fails] {
         if (fails)
             listener->OnInitializationFailed(ThirdInitializationError::InternalError, "The network could not start.");
         else
@@ -126,7 +123,8 @@ void ThirdAds::load(const std::string& unit, ThirdLoadListener* listener) {
         const std::lock_guard lock(mutex_);
         if (fill == Fill::Ad) loaded_.insert(unit);
     });
-    deliverTo(lane_, behaviour.latency, listener, [listener, unit, fill = behaviour.fill] {
+    if (!listener) return;
+    deliverVia(behaviour.latency, lifelineOf(listener), [listener, unit, fill = behaviour.fill] {
         if (fill == Fill::Ad)
             listener->OnAdLoaded(unit);
         else
@@ -153,24 +151,27 @@ void ThirdAds::show(const std::string& unit, ThirdShowListener* listener) {
             showing_ = true;
         }
     }
+    // One lifeline for the whole show, so a listener removed while its ad is on screen hears nothing.
+    const std::shared_ptr<Lifeline> lifeline = listener ? lifelineOf(listener) : nullptr;
     if (failure) {
-        deliverTo(lane_, 0, listener, [listener, unit, error = *failure] {
+        deliverVia(0, lifeline, [listener, unit, error = *failure] {
             listener->OnShowFailure(unit, error, "The ad for " + unit + " could not be shown.");
         });
         return;
     }
-    deliverTo(lane_, 0, listener, [listener, unit] { listener->OnShowStart(unit); });
+    deliverVia(0, lifeline, [listener, unit] { listener->OnShowStart(unit); });
     const float closeAfter = behaviour.user == UserAction::Close ? static_cast<float>(behaviour.closeAfter) : -1.0f;
-    showAdOverlay(world_, "Ad", static_cast<float>(behaviour.length), closeAfter, [this, unit, listener](bool watched) {
-        {
-            const std::lock_guard lock(mutex_);
-            showing_ = false;
-        }
-        deliverTo(lane_, 0, listener, [listener, unit, watched] {
-            listener->OnShowComplete(unit,
-                                     watched ? ThirdShowCompletionState::Completed : ThirdShowCompletionState::Skipped);
-        });
-    });
+    showAdOverlay(world_, "Ad", static_cast<float>(behaviour.length), closeAfter,
+                  [this, unit, listener, lifeline](bool watched) {
+                      {
+                          const std::lock_guard lock(mutex_);
+                          showing_ = false;
+                      }
+                      deliverVia(0, lifeline, [listener, unit, watched] {
+                          listener->OnShowComplete(
+                              unit, watched ? ThirdShowCompletionState::Completed : ThirdShowCompletionState::Skipped);
+                      });
+                  });
 }
 
 void ThirdAds::setBehaviour(AdBehaviour behaviour) {

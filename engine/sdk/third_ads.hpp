@@ -101,10 +101,12 @@ public:
     int showRequests(const std::string& unit) const;
 
 private:
-    // Runs `call` on the delivering thread while `listener`'s object has not been removed.
-    template <class Listener, class Call>
-    void deliverTo(Delivery::Lane lane, double latency, const Listener* listener, Call call);
-    std::shared_ptr<Lifeline> lifelineOf(const void* object);  // under mutex_
+    // The lifeline of `listener`'s whole object: its callbacks run while it has not been removed.
+    template <class Listener>
+    std::shared_ptr<Lifeline> lifelineOf(const Listener* listener);
+    // Runs `call` on the delivering thread while `lifeline` has not ended.
+    template <class Call>
+    void deliverVia(double latency, const std::shared_ptr<Lifeline>& lifeline, Call call);
     void removeListenerObject(const void* object);
 
     World& world_;

@@ -217,4 +217,21 @@ TEST(SdkThirdNetwork, ARemovedListenerHearsNothingMore) {
     EXPECT_EQ(listener.heard.size(), 1u);
 }
 
+TEST(SdkThirdNetwork, AListenerRemovedWhileItsAdIsOnScreenHearsNothingMore) {
+    World world;
+    ThirdAds& ads = deterministic(world).system<ThirdAds>();
+    Listener listener;
+    ads.initialize("game", false, &listener);
+    ads.load("Rewarded", &listener);
+    world.advanceSeconds(0.5);
+    ads.show("Rewarded", &listener);
+    world.step();
+    ads.removeListener(&listener);
+    const std::size_t heard = listener.heard.size();
+    adOverlayOnScreen(world)->Close();
+    world.advanceFrames(2);
+    EXPECT_EQ(listener.heard.size(), heard);
+    EXPECT_EQ(listener.heard.back(), "start Rewarded");
+}
+
 }  // namespace

@@ -201,6 +201,29 @@ TEST(SdkPrimaryAds, ABannerWithoutFillReportsItsFailure) {
     EXPECT_FALSE(w.world.find("Banner-BottomLeft")->activeSelf());
 }
 
+TEST(SdkPrimaryAds, ALoadedBannerIsRefreshedByTheNetworkAndAFailedRefreshKeepsItShown) {
+    SdkWorld w;
+    std::string error;
+    ASSERT_TRUE(w.ads.configure(AdFormat::Banner, "", "refresh", "10s", error)) << error;
+    auto view = w.ads.createBanner("unit/top", AdSize::anchoredAdaptiveFullWidth(), BannerAnchor::Top);
+    int loaded = 0, failed = 0;
+    view->onAdLoaded([&] { ++loaded; });
+    view->onAdFailedToLoad([&](AdError) { ++failed; });
+    view->load({});
+    view->show();
+    w.world.advanceSeconds(20.6);
+    EXPECT_EQ(loaded, 3);
+    ASSERT_TRUE(w.ads.configure(AdFormat::Banner, "", "fill", "no", error));
+    w.world.advanceSeconds(10);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(view->loaded());
+    EXPECT_TRUE(w.world.find("Banner-Top")->activeSelf());
+    view->destroy();
+    w.world.advanceSeconds(30);
+    EXPECT_EQ(loaded + failed, 4) << "a destroyed view is refreshed no more";
+    EXPECT_EQ(w.ads.loadRequests("unit/top"), 1) << "refreshes are the network's own";
+}
+
 TEST(SdkPrimaryAds, BadSettingsAreRefusedWithWhatWasWrong) {
     SdkWorld w;
     std::string error;
