@@ -105,6 +105,9 @@ public:
     // The reward callback of the primary rewarded video being shown; replaced at every show request.
     static void setNotifyReward(RewardUserDelegate reward);
     static RewardUserDelegate NotifyReward();
+    // Every class-wide status, flag, counter and event at its starting value. The first manager of a
+    // run calls it at its creation; tests of the networks above that run without one call it too.
+    static void startClassWideState();
 
     // ---- Events --------------------------------------------------------------------------------
     // Instance, survival, consent flow, memory gate, id set, time-zone check.
@@ -216,7 +219,6 @@ public:
     bool AnalyticsOn() const final;
 
 private:
-    static void startClassWideState();
     engine::sdk::PrimaryAds& network() const { return *network_; }
     engine::sdk::UserConsent& consent() const { return *consent_; }
     bool online();

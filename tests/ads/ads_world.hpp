@@ -2,7 +2,7 @@
 // A world for the ad-core tests: the network stand-ins answer deterministically (a whole number of
 // frames after a request), the device has 2048 MB and is online, and the primary manager sits on its
 // own object with every format allowed and short ads. `configure` may change the manager's settings
-// before its object is switched on. The routing switches start at their shipped values.
+// before its object is switched on. The class-wide state starts clean for each world.
 //
 // Time runs in fixed steps of 0.1 s; the network answers 0.1 s after a request, that is at the end
 // of the frame of the request (or of the next frame for a request made between frames).
@@ -48,9 +48,12 @@ inline void registerAdsTestTypes() {
     (void)registered;
 }
 
-// The routing switches back to their shipped values (the first manager of each world starts the
-// rest of the class-wide state afresh).
-inline void resetRoutingSwitches() { GRS_AdIDs::UseCrossPermotion = false; }
+// The managers' class-wide state and the routing switches at their starting values, for a world
+// whose first primary manager (which starts the class-wide state itself) may come late or not at all.
+inline void resetClassWideState() {
+    AdmobAdsManager::startClassWideState();
+    GRS_AdIDs::UseCrossPermotion = false;
+}
 
 // Units of the test id set.
 inline AdmobId testIds() {
@@ -83,7 +86,7 @@ public:
     explicit AdsWorld(const std::function<void(AdmobAdsManager&)>& configure = {},
                       const std::function<void(AdsWorld&)>& before = {})
         : world(options()),
-          network((registerAdsTestTypes(), resetRoutingSwitches(), world.system<engine::sdk::PrimaryAds>())),
+          network((registerAdsTestTypes(), resetClassWideState(), world.system<engine::sdk::PrimaryAds>())),
           consent(world.system<engine::sdk::UserConsent>()) {
         world.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Deterministic);
         world.log().addSink(log);
