@@ -1,6 +1,9 @@
 #include "menu/car_selection_handler.hpp"
 
-#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/game_manager.hpp"
 #include "engine/base/errors.hpp"

@@ -149,6 +149,22 @@ TEST(CarSelectionHandler, TheRimsTabRewardUnlocksThePreviewedRim) {
     EXPECT_EQ(g.pref("TotalCoins", 0), 0);
 }
 
+TEST(CarSelectionHandler, WithTheMediationNetworkTheVideoIsAskedForAfterATenthOfASecondWithoutALoad) {
+    GarageWorld g;
+    g.ads->Ads_Googel_Max = true;
+    g.open();
+    g.garage->onClickCustomizeCarBtn();
+    g.garage->onclickCustomizeOpentionSelect(1);
+    g.garage->number_xXx = 7;  // set by the show step only
+    g.garage->OnClick_GetReward_UnlockCarColor();
+    EXPECT_FLOAT_EQ(g.garage->Timer_xXx, 0.1f);
+    EXPECT_EQ(g.ads->loads, 0);
+    g.advance(0.05);
+    EXPECT_EQ(g.garage->number_xXx, 7);
+    g.advance(0.06);
+    EXPECT_EQ(g.garage->number_xXx, 1);
+}
+
 TEST(CarSelectionHandler, APaintsTabRewardUnlocksThePreviewedPaintAndAnUnwatchedVideoNothing) {
     GarageWorld g;
     g.open();
