@@ -23,7 +23,7 @@ int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, st
         out << "check-scenes: the scene list has " << e.problems().size() << " problem(s)\n";
         return 1;
     }
-    engine::addAudioClips(assets, sceneList);
+    engine::addListAssets(assets, sceneList);
     std::size_t problems = 0;
     const auto first = [](const engine::SceneListEntry& s) { return s.buildIndex == 0; };
     if (std::none_of(sceneList.scenes.begin(), sceneList.scenes.end(), first)) {
