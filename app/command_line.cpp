@@ -188,6 +188,10 @@ int play(const Options& o, std::ostream& out, std::ostream& err) {
         err << "citydrive: not playing without the preference store " << settings.prefsPath << "\n";
         return 2;
     }
+    // Analytics events go beside the preference store, in the player's data directory.
+    const auto analytics = std::filesystem::path(settings.prefsPath).parent_path() / "analytics.jsonl";
+    if (!world->analytics().openFile(analytics))
+        world->log().error("analytics: cannot append to " + analytics.string() + "; events are kept in memory only");
     if (!o.headless) {
         const std::optional<double> seconds = o.secondsGiven ? std::optional<double>(o.seconds) : std::nullopt;
         if (const std::optional<int> code = playInWindow(*world, seconds, out)) return *code;

@@ -15,11 +15,14 @@
 #include "app/scenario/object_readings.hpp"
 #include "app/scenario/readings.hpp"
 #include "app/scenario/script.hpp"
+#include "app/scenario/sdk_settings.hpp"
 #include "engine/media/animation.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_values.hpp"
+#include "engine/sdk/ad_overlay.hpp"
+#include "engine/sdk/delivery.hpp"
 
 namespace app {
 namespace {
@@ -99,7 +102,10 @@ public:
     // `log` is already attached to the world's log (by the factory, before the world opened anything).
     Session(World& world, std::shared_ptr<engine::CaptureSink> log, const std::string& file, std::ostream& out,
             int& passed, int& failed)
-        : world_(world), file_(file), out_(out), passed_(passed), failed_(failed), live_(world), log_(std::move(log)) {}
+        : world_(world), file_(file), out_(out), passed_(passed), failed_(failed), live_(world), log_(std::move(log)) {
+        // The SDK stand-ins answer at frame ends, so a file's output is the same on every run.
+        world_.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Deterministic);
+    }
 
     void execute(const Command& c) {
         line_ = c.line;
@@ -130,6 +136,8 @@ public:
         case Verb::Print: print(c.subject); break;
         case Verb::Expect: expect(c); break;
         case Verb::WaitUntil: waitUntil(c); break;
+        case Verb::Ads: applySdkLine(world_, "ads", a); break;
+        case Verb::Consent: applySdkLine(world_, "consent", a); break;
         }
     }
 
@@ -401,6 +409,10 @@ private:
         case SubjectKind::Time: return Reading::ofFloat(static_cast<float>(world_.time().time));
         case SubjectKind::Frame: return Reading::ofNumber(static_cast<double>(world_.time().frameCount));
         case SubjectKind::Quit: return Reading::ofBool(world_.device().quitRequested());
+        case SubjectKind::Ad: {
+            const engine::sdk::AdOverlay* shown = engine::sdk::adOverlayOnScreen(world_);
+            return Reading::ofText(shown ? shown->title : "none");
+        }
         case SubjectKind::Prefs:
         case SubjectKind::Log:
         case SubjectKind::Analytics:

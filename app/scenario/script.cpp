@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/scenario/numbers.hpp"
+#include "app/scenario/sdk_settings.hpp"
 
 namespace app {
 namespace {
@@ -71,10 +72,10 @@ const std::map<std::string, std::pair<SubjectKind, std::string>> kPairSubjects =
     {"enabled", {SubjectKind::Enabled, "enabled PATH Component"}},
     {"material", {SubjectKind::Material, "material NAME PROPERTY"}}};
 const std::map<std::string, SubjectKind> kWorldSubjects = {
-    {"prefs", SubjectKind::Prefs},  {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
-    {"urls", SubjectKind::Urls},    {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
-    {"time", SubjectKind::Time},    {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit},
-    {"result", SubjectKind::Result}};
+    {"prefs", SubjectKind::Prefs},   {"log", SubjectKind::Log},     {"analytics", SubjectKind::Analytics},
+    {"urls", SubjectKind::Urls},     {"scene", SubjectKind::Scene}, {"timescale", SubjectKind::TimeScale},
+    {"time", SubjectKind::Time},     {"frame", SubjectKind::Frame}, {"quit", SubjectKind::Quit},
+    {"result", SubjectKind::Result}, {"ad", SubjectKind::Ad}};
 
 // Reads a subject at the start of `args`; returns how many words it took.
 std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
@@ -108,7 +109,7 @@ std::size_t parseSubject(const std::vector<Token>& args, Subject& subject) {
             fail(
                 "expected PATH Component.field, or one of active, text, fill, slider, position, rotation, scale, "
                 "localposition, localrotation, localscale, enabled, material, timeline, sounds, pref, prefs, log, "
-                "analytics, urls, scene, timescale, time, frame, quit, result");
+                "analytics, urls, scene, timescale, time, frame, quit, result, ad");
         requireMember(args[1], "PATH Component.field");
         subject.kind = SubjectKind::Field;
         subject.path = args[0].text;
@@ -260,6 +261,9 @@ void parseCommand(const std::string& verb, Command& c) {
     } else if (verb == "wait") {
         parseWaitUntil(c);
         c.verb = Verb::WaitUntil;
+    } else if (verb == "ads" || verb == "consent") {
+        if (const std::string problem = checkSdkLine(verb, a); !problem.empty()) fail(problem);
+        c.verb = verb == "ads" ? Verb::Ads : Verb::Consent;
     } else {
         fail("unknown command \"" + verb + "\"");
     }

@@ -40,7 +40,9 @@ enum class Verb {
     Event,
     Print,
     Expect,
-    WaitUntil  // wait until CONDITION within S s: frame by frame until the expectation holds
+    WaitUntil,  // wait until CONDITION within S s: frame by frame until the expectation holds
+    Ads,        // ads NETWORK FORMAT ...: how a stand-in ad network behaves (sdk_settings.hpp)
+    Consent     // consent SETTING...: how the consent stand-in behaves
 };
 
 // What print and expect look at.
@@ -70,7 +72,8 @@ enum class SubjectKind {
     TimeScale,      // timescale
     Time,           // time: game seconds
     Frame,          // frame: frames run
-    Quit            // quit: whether the game asked to quit
+    Quit,           // quit: whether the game asked to quit
+    Ad              // ad: the title of the full-screen ad (or consent form) on screen, or none
 };
 
 enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains, NotContains };

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/services/preference_store.hpp"
-
 namespace engine {
 
 void Analytics::logEvent(std::string name) {
@@ -50,7 +48,5 @@ std::string analyticsLine(std::string_view name, std::size_t sequence) {
     }
     return out + "\", \"seq\": " + std::to_string(sequence) + "}";
 }
-
-std::filesystem::path defaultAnalyticsPath() { return defaultPreferenceStorePath().parent_path() / "analytics.jsonl"; }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The analytics service: the game logs events by name ("GamePlay_LevelStart_0", ...). Every event is
 // kept in memory in the order logged, for tests and scenarios, and, once a file is opened, appended
-// to it as one JSON line: {"event": "NAME", "seq": N}. The game keeps the file in its data directory
-// (defaultAnalyticsPath); each line is flushed as written, so nothing logged is lost to a crash.
+// to it as one JSON line: {"event": "NAME", "seq": N}. The game keeps the file in its data directory,
+// beside the preference store; each line is flushed as written, so nothing logged is lost to a crash.
 //
 // Safe from any thread.
 #include <filesystem>
@@ -33,9 +33,5 @@ private:
 
 // The event's JSON line, without the line break.
 std::string analyticsLine(std::string_view name, std::size_t sequence);
-
-// Where the game keeps its analytics file: "analytics.jsonl" beside the preference store
-// (preference_store.hpp's defaultPreferenceStorePath).
-std::filesystem::path defaultAnalyticsPath();
 
 }  // namespace engine
