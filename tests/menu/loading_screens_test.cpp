@@ -2,6 +2,7 @@
 // real-time panel swap, the filling gauge and the image filler.
 #include <gtest/gtest.h>
 
+#include "ads/app_open_manager.hpp"
 #include "engine/media/audio.hpp"
 #include "engine/media/ui.hpp"
 #include "menu/first_loading.hpp"
@@ -60,6 +61,25 @@ TEST(FirstLoading, SplashAndBarAfterATenthThenTheNextSceneTwoSecondsAfterTheBar)
     while (w.world.activeSceneName() != "Next" && w.world.time().time < barEnd + 5) w.frames(1);
     EXPECT_EQ(w.world.activeSceneName(), "Next");
     EXPECT_NEAR(w.world.time().time - barEnd, 2.0, 2.5 / 60);
+    EXPECT_TRUE(w.errors().empty());
+}
+
+TEST(FirstLoading, AsksTheAppOpenManagerToLoadAtFourSecondsAndToShowAtNine) {
+    LoadingWorld w;
+    engine::SceneObject& managers = w.world.createObject("AppOpen");
+    managers.setActive(false);
+    managers.addComponent<AppOpenManager>().AppOpen_Load = 100;  // its own first load batch stays out of the way
+    managers.setActive(true);
+    w.first().EndValue = 1e6;  // the screen is still up at 9 s
+    w.start("firstLoading");
+    w.frames(239);
+    EXPECT_FALSE(w.log->contains("App Open Load Yes"));
+    w.frames(1);  // 4 s
+    EXPECT_TRUE(w.log->contains("App Open Load Yes"));
+    w.frames(299);
+    EXPECT_FALSE(w.log->contains("App Open Loading On After Show"));
+    w.frames(1);  // 9 s
+    EXPECT_TRUE(w.log->contains("App Open Loading On After Show"));
     EXPECT_TRUE(w.errors().empty());
 }
 

@@ -2,7 +2,11 @@
 // coin labels and the reward wait.
 #include <gtest/gtest.h>
 
+#include "ads/admob_ads_manager.hpp"
+#include "ads/app_open_manager.hpp"
 #include "engine/kits/ui_animation/ui_animator.hpp"
+#include "engine/sdk/delivery.hpp"
+#include "tests/ads/ads_world.hpp"
 #include "tests/menu/menu_world.hpp"
 
 namespace {
@@ -20,6 +24,29 @@ TEST(MainMenu, ComingUpStoresTheSwitchesShowsTheBalanceAndDropsTheCoverAfterTheF
     EXPECT_TRUE(w.shown("loadingCover"));
     w.frames(1);
     EXPECT_FALSE(w.shown("loadingCover"));
+    EXPECT_TRUE(w.errors().empty());
+}
+
+TEST(MainMenu, AsksForTheAppOpenAdAndSkipsAppOpenAdsFromItsFirstFrame) {
+    MenuScene w([](engine::World& world) {
+        adstest::resetClassWideState();
+        world.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Deterministic);
+        engine::SceneObject& managers = world.createObject("AdManagers");  // it survives the menu's load
+        managers.setActive(false);
+        AdmobAdsManager& ads = managers.addComponent<AdmobAdsManager>();
+        ads.AndroidAdmob_ID = adstest::testIds();
+        ads.AndroidAdmob_ID.Appopen_Allow = false;  // app-open ads by the three tiers
+        managers.addComponent<AppOpenManager>().AppOpen_Load = 100;
+        managers.setActive(true);
+    });
+    // The scene's first frame has run: the load was asked for when the menu came up, before the skip.
+    EXPECT_TRUE(w.log->contains("App Open Load Yes"));
+    EXPECT_TRUE(AdmobAdsManager::Instance->Skip_Appopen);
+    EXPECT_TRUE(AppOpenManager::Instance->Skip_Appopen);
+    w.frames(59);
+    EXPECT_FALSE(w.log->contains("AppOpen_Skip_All 3_ID's"));
+    w.frames(1);  // 1 s: the show request, skipped
+    EXPECT_TRUE(w.log->contains("AppOpen_Skip_All 3_ID's"));
     EXPECT_TRUE(w.errors().empty());
 }
 

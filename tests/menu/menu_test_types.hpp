@@ -1,6 +1,7 @@
 #pragma once
 // Every component type the menu fixture scenes name, registered once for the test binary (a second
 // registration would renew the records that loaded bindings point to).
+#include "ads/ads_types.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
 #include "engine/runtime/reflection.hpp"
@@ -19,6 +20,7 @@ inline void registerMenuTestTypes() {
         engine::registerEngineTypes();
         registerCoreTypes();
         registerGameplayTypes();
+        registerAdsTypes();
         registerMenuTypes();
         hudtest::registerStandInTypes();
         engine::registerComponent<TestSwipe>("TestSwipe");
