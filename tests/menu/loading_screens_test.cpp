@@ -103,6 +103,29 @@ TEST(FirstLoading, EndValueBelowZeroLoadsTwoSecondsAfterTheSplashWithoutMovingTh
     EXPECT_TRUE(w.errors().empty());
 }
 
+TEST(FirstLoading, StartGameWithoutTheAcceptanceShowsThePrivacyPanel) {
+    LoadingWorld w;
+    w.byId("privacy").setActive(false);
+    w.byId("splash").setActive(true);
+    w.first().StartGame();  // the screen is not enabled, so nothing stored the acceptance yet
+    EXPECT_TRUE(w.byId("privacy").activeSelf());
+    EXPECT_FALSE(w.byId("splash").activeSelf());
+    EXPECT_EQ(w.pref("PravicyPolicy"), -1);
+}
+
+TEST(FirstLoading, AgreeingWhileLoadingRunsASecondRoutineOnTheSameBar) {
+    LoadingWorld w;
+    w.start("firstLoading");
+    w.frames(6);
+    EXPECT_FLOAT_EQ(w.first().loadingtimeStart, 0.6f);
+    w.first().On_AgreeButton();  // no delay: its bar starts in the next frame
+    EXPECT_EQ(w.pref("PravicyPolicy"), 1);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.first().loadingtimeStart, 1.8f);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.first().loadingtimeStart, 3.0f);  // both advance it each frame
+}
+
 TEST(Loading, ShowsItsPanelAndStepsTheBarEachFrameUntilPastTheEnd) {
     LoadingWorld w;
     w.start("loading");
