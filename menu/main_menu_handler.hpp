@@ -12,6 +12,8 @@
 //
 // Scene-data errors: a `CurrentMode` outside `Heighlights`, a viewpoint or car index outside
 // `CameraPos` or the garage's cars, and a pack index outside `shopSlider` abort the call that met them.
+// The connectivity checks of the reward offers and links ask the progress store, which the menu needs;
+// the ad managers may be absent (their app-open requests are then skipped).
 //
 // Sources by topic: main_menu_handler.cpp (life, panels, music, sound, viewpoints, coins, waits),
 // main_menu_handler_modes.cpp (mode selection), main_menu_handler_shop.cpp (coin shop),
