@@ -24,7 +24,7 @@ int checkScenes(const std::filesystem::path& dir, engine::AssetTable& assets, st
         out << "check-scenes: the scene list has " << e.problems().size() << " problem(s)\n";
         return 1;
     }
-    engine::addAudioClips(assets, sceneList);
+    engine::addListAssets(assets, sceneList);
     std::size_t problems = 0;
     for (const std::string& line : checkMaterialLooks(dir / kMaterialLooksFile, assets)) {
         out << line << "\n";

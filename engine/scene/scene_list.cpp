@@ -1,5 +1,6 @@
 #include "engine/scene/scene_list.hpp"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,25 @@ std::vector<AudioClip> readAudioClips(const json& clips, const ScenePlace& at, S
     return out;
 }
 
+// The "sprites" array: sprite names, each given once.
+std::vector<std::string> readSprites(const json& sprites, const ScenePlace& at, SceneProblems& problems) {
+    std::vector<std::string> out;
+    if (!sprites.is_array()) {
+        problems.add(at, "an array of sprite names", describeJson(sprites));
+        return out;
+    }
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const json& name = sprites[i];
+        if (!name.is_string() || name.get<std::string>().empty())
+            problems.add(at.index(i), "a sprite name", describeJson(name));
+        else if (std::find(out.begin(), out.end(), name.get<std::string>()) != out.end())
+            problems.add(at.index(i), "a sprite name not given before", describeJson(name));
+        else
+            out.push_back(name.get<std::string>());
+    }
+    return out;
+}
+
 }  // namespace
 
 SceneList readSceneList(const std::filesystem::path& listFile) {
@@ -100,8 +120,10 @@ SceneList readSceneList(const std::filesystem::path& listFile) {
     for (const auto& [key, v] : doc->items())
         if (key == "audioClips")
             list.audioClips = readAudioClips(v, root.key(key), problems);
+        else if (key == "sprites")
+            list.sprites = readSprites(v, root.key(key), problems);
         else if (key != "scenes")
-            problems.add(root.key(key), "one of the keys scenes, audioClips", json(key).dump());
+            problems.add(root.key(key), "one of the keys scenes, audioClips, sprites", json(key).dump());
 
     std::vector<SceneListEntry>& entries = list.scenes;
     std::map<std::string, std::string> names;  // where each name and build index was first given
@@ -124,12 +146,13 @@ SceneList readSceneList(const std::filesystem::path& listFile) {
     return list;
 }
 
-void addAudioClips(AssetTable& assets, const SceneList& list) {
+void addListAssets(AssetTable& assets, const SceneList& list) {
     for (const AudioClip& clip : list.audioClips) assets.add(std::make_shared<AudioClip>(clip));
+    for (const std::string& name : list.sprites) assets.add(std::make_shared<Sprite>(Sprite{name}));
 }
 
 void registerSceneList(World& world, const SceneList& list) {
-    addAudioClips(world.assets(), list);
+    addListAssets(world.assets(), list);
     for (const SceneListEntry& s : list.scenes)
         world.scenes().add(
             {s.name, s.buildIndex, [&world, file = s.file] { return prepareSceneFile(file, world.assets()); }});

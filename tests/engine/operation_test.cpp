@@ -105,4 +105,26 @@ TEST(SceneListClipsTest, TheListsClipsReachTheAssetTableAndBadOnesAreReported) {
     }
 }
 
+TEST(SceneListSpritesTest, TheListsSpritesReachTheAssetTableAndBadOnesAreReported) {
+    engine::testing::TempDir dir;
+    const auto list = dir.path() / "scenes.json";
+    std::ofstream(list) << R"({"scenes": [], "sprites": ["LevelOpen", "LevelLocked"]})";
+    engine::World world;
+    engine::registerSceneList(world, engine::readSceneList(list));
+    ASSERT_NE(world.assets().find<engine::Sprite>("LevelOpen"), nullptr);
+    EXPECT_EQ(world.assets().find<engine::Sprite>("LevelLocked")->name, "LevelLocked");
+
+    std::ofstream(list) << R"({"scenes": [], "sprites": ["On", "", 3, "On"]})";
+    try {
+        engine::readSceneList(list);
+        FAIL() << "the sprites have problems";
+    } catch (const engine::SceneFileError& e) {
+        const std::string f = list.string() + ": $.sprites";
+        EXPECT_EQ(e.problems(), (std::vector<std::string>{f + "[1]: expected a sprite name, found \"\"",
+                                                          f + "[2]: expected a sprite name, found 3",
+                                                          f + "[3]: expected a sprite name not given before, "
+                                                              "found \"On\""}));
+    }
+}
+
 }  // namespace

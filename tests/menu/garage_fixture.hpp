@@ -21,22 +21,9 @@
 #include "menu/menu_types.hpp"
 #include "tests/engine/fixture_scene.hpp"
 #include "tests/gameplay/hud_stand_ins.hpp"
+#include "tests/menu/menu_test_types.hpp"
 
 namespace menutest {
-
-// The swipe control as the garage sees it.
-class TestSwipe : public CarTurner {};
-
-inline void registerMenuTestTypes() {
-    static const bool registered = [] {
-        engine::registerEngineTypes();
-        registerCoreTypes();
-        registerMenuTypes();
-        engine::registerComponent<TestSwipe>("TestSwipe");
-        return true;
-    }();
-    (void)registered;
-}
 
 class GarageWorld {
 public:
