@@ -21,6 +21,8 @@
 // A student instead says its first line at 2.9 s, shows `ActiveActrolbtn` (whose button brings the
 // controls back) at 4.4 s and says its second line at 5.9 s, when the music ramps up; the car
 // controls stay hidden.
+// Riding on the door point, its moves into the seat are made in that point's frame, so the seat
+// stays under it when the car settles or drives off before a move ends.
 // Walking away (`CarExitSystem`): within 0.5 of `TargetPoint` it stops, idles and turns to the
 // point's rotation over 1 s.
 //
