@@ -38,6 +38,9 @@ for folder in engine core gameplay ads menu behaviours missions ad_networks app;
 done
 # The front-end's tests draw and play the game's worlds.
 may[tests/frontend]="${may[tests/app]} app tests/frontend"
+# The crash, soak and fuzz programs run the whole game, as the app tests do.
+may[tests/reliability]="${may[tests/app]} app tests/reliability"
+may[fuzz]="${may[app]} app"
 
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {

@@ -12,6 +12,7 @@ packages=(
     libopenal-dev
     libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     xvfb
+    clang-14 libclang-rt-14-dev
 )
 
 installed() {

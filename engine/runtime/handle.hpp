@@ -9,6 +9,7 @@
 //
 // Class-wide singletons are handles too (`static Handle<GameManager> instance;`), so "if the manager
 // exists" stays a safe test after the manager's object is destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,8 @@ public:
         const Slot& s = slots_[id.slot];
         return s.generation == id.generation ? s.target : nullptr;
     }
+    // Slots that point at a living object or component (the soak watches it stay flat over loads).
+    std::size_t liveCount() const { return slots_.size() - 1 - free_.size(); }
 
 private:
     struct Slot {

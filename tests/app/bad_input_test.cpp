@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,9 +89,33 @@ struct Case {
     std::string message;         // a part of the output, "{dir}" as above
     bool asOtherUser = false;    // run as an unprivileged user when the test runs as root
     std::string untouched = {};  // a file that must keep its bytes
+    bool keepsStore = false;     // the player's store {dir}/prefs.sqlite3 (writeStoredEntries) must read as before
+    std::string keptAside = {};  // a file that must reappear, byte for byte, as FILE.corrupt-<time>
 };
 
+void nothing(const fs::path&) {}
+
+// What the player had stored before the broken input came; the run must not lose any of it.
+inline void writeStoredEntries(const fs::path& dir) {
+    const auto store = engine::PreferenceStore::open((dir / "prefs.sqlite3").string());
+    store->setInt("TotalCoins", 777);
+    store->setInt("TotalLevelUnlock", 4);
+    store->setString("unlockModeCHeck1", "true");
+}
+
+// A store whose second page is overwritten: the file is a database, but a damaged one.
+void writeDamagedStore(const fs::path& dir) {
+    writeStoredEntries(dir);
+    for (int i = 0; i < 200; ++i)
+        engine::PreferenceStore::open((dir / "prefs.sqlite3").string())->setString("Key" + std::to_string(i), "x");
+    std::fstream file(dir / "prefs.sqlite3", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4096 + 16);
+    file << std::string(2000, '\x5a');
+}
+
 const std::vector<std::string> kCheck = {"check-scenes", "{dir}/scenes"};
+const std::vector<std::string> kPlay = {"play",    "--headless",          "--content", "{dir}",
+                                        "--prefs", "{dir}/prefs.sqlite3", "--seconds", "0.1"};
 const std::string kProbe = "{dir}/scenes/probe.json: ";
 
 std::vector<std::string> scenario(std::vector<std::string> extra = {}) {
@@ -99,6 +124,9 @@ std::vector<std::string> scenario(std::vector<std::string> extra = {}) {
     args.push_back("{dir}/s.scenario");
     return args;
 }
+
+// A scenario run on the game's store {dir}/prefs.sqlite3.
+std::vector<std::string> storeScenario() { return scenario({"--prefs", "{dir}/prefs.sqlite3"}); }
 
 // A scenario over the probe scene.
 std::function<void(const fs::path&)> script(std::string text, std::function<void(const fs::path&)> content = {}) {
@@ -288,6 +316,135 @@ const std::vector<Case> kCases = {
      {"play", "--headless", "--content", "{dir}", "--prefs", "{dir}/p.sqlite3"},
      2,
      "{dir}/scenes/materials.json: $.materials.Road: expected an object of material properties, found an array"},
+    // The tour: each input the game reads, broken, with the player's store beside it kept as it was.
+    // The scene list.
+    {"SceneListSyntaxError",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "scenes.json", R"({"scenes": [{"name": "Probe", "file": "probe.json",)");
+     },
+     kPlay, 2,
+     "{dir}/scenes/scenes.json: $: expected valid JSON, found parse error at line 1, column 52: syntax error while "
+     "parsing object key - unexpected end of input",
+     false, "", true},
+    {"SceneListMissing", [](const fs::path& d) { fs::create_directories(d / "scenes"); }, kPlay, 2,
+     "{dir}/scenes/scenes.json: $: expected a readable scene list, found No such file or directory", false, "", true},
+    {"SceneListNamesAMissingFile",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "scenes.json",
+                   R"({"scenes": [{"name": "Probe", "file": "nowhere.json", "buildIndex": 0}]})");
+     },
+     kCheck, 1, "{dir}/scenes/nowhere.json: $: expected a readable scene file, found No such file or directory"},
+    {"SceneListNameTwice",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "scenes.json",
+                   R"({"scenes": [{"name": "Probe", "file": "probe.json", "buildIndex": 0},)"
+                   R"( {"name": "Probe", "file": "probe.json", "buildIndex": 1}]})");
+     },
+     kPlay, 2, "{dir}/scenes/scenes.json: $.scenes[1].name: expected a scene name not used before", false, "", true},
+    // Scene files, played: the first scene does not load and the game says which file and where.
+    {"FirstSceneSyntaxErrorPlayed",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "scenes" / "probe.json", R"({"objects": [{"name": "A",}]})");
+     },
+     kPlay, 2,
+     "error: scene \"Probe\" was not loaded: " + kProbe +
+         "$: expected valid JSON, found parse error at line 1, column 27: syntax error while parsing object key - "
+         "unexpected '}'",
+     false, "", true},
+    {"FirstSceneUnknownTypePlayed",
+     [](const fs::path& d) { writeScene(d, R"([{"name": "A", "components": [{"type": "Nothing"}]}])"); }, kPlay, 2,
+     "error: scene \"Probe\" was not loaded: " + kProbe +
+         "$.objects[0].components[0].type: expected a registered component type, found \"Nothing\"",
+     false, "", true},
+    // Scenario files: a line that does not parse stops the file before its first command, so the
+    // store keeps what it held even though the file writes to it before the broken line.
+    {"ScenarioUnknownCommand", script("prefs set TotalCoins int 5\njump Canvas\n"), storeScenario(), 2,
+     "{dir}/s.scenario:2: unknown command \"jump\"", false, "", true},
+    {"ScenarioUnclosedQuote", script("prefs set TotalCoins int 5\npress \"Canvas/Play\n"), storeScenario(), 2,
+     "{dir}/s.scenario:2: a quoted text is not closed", false, "", true},
+    {"ScenarioIntPastThirtyTwoBits", script("prefs set TotalCoins int 2147483648\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: the value must be a 32-bit int, not \"2147483648\"", false, "", true},
+    {"ScenarioFileMissing", [](const fs::path& d) { writeScene(d, "[]"); }, storeScenario(), 2,
+     "{dir}/s.scenario: cannot read the scenario file", false, "", true},
+    // The store itself: a damaged file is set aside whole (its bytes kept under the new name) and a
+    // fresh store starts; a folder that cannot be made leaves the game in memory, refused by play.
+    {"DamagedStore",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeDamagedStore(d);
+     },
+     kPlay, 0, "error: preference store {dir}/prefs.sqlite3 could not be read (damaged: ", false, "", false,
+     "prefs.sqlite3"},
+    {"StoreFolderIsAFile",
+     [](const fs::path& d) {
+         writeScene(d, "[]");
+         writeFile(d / "file", "not a folder");
+     },
+     {"play", "--headless", "--content", "{dir}", "--prefs", "{dir}/file/prefs.sqlite3", "--seconds", "0.1"},
+     2,
+     "error: preference store folder {dir}/file could not be created (Not a directory)",
+     false,
+     "file"},
+    // Command-line options.
+    {"UnknownOption",
+     nothing,
+     {"play", "--headless", "--prefs", "{dir}/prefs.sqlite3", "--fast"},
+     2,
+     "citydrive: unknown option --fast",
+     false,
+     "",
+     true},
+    {"OptionWithoutItsValue",
+     nothing,
+     {"play", "--headless", "--prefs", "{dir}/prefs.sqlite3", "--step"},
+     2,
+     "citydrive: --step needs a value",
+     false,
+     "",
+     true},
+    {"StepNotANumber",
+     nothing,
+     {"play", "--headless", "--prefs", "{dir}/prefs.sqlite3", "--step", "fast"},
+     2,
+     "citydrive: --step needs a positive number, not \"fast\"",
+     false,
+     "",
+     true},
+    {"NegativeSeed",
+     nothing,
+     {"play", "--headless", "--prefs", "{dir}/prefs.sqlite3", "--seed", "-1"},
+     2,
+     "citydrive: --seed needs a whole number >= 0, not \"-1\"",
+     false,
+     "",
+     true},
+    {"UnknownCommand",
+     nothing,
+     {"drive", "--prefs", "{dir}/prefs.sqlite3"},
+     2,
+     "citydrive: unknown command \"drive\"",
+     false,
+     "",
+     true},
+    // Device facts, as a scenario sets them: the line, the fact and what is wrong with it.
+    {"DeviceDateOutOfRange", script("device date=2024-13-45\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: device date=2024-13-45: date \"2024-13-45\" is not a valid date (expected YYYY-MM-DD or "
+     "YYYY-MM-DDTHH:MM:SS)",
+     false, "", true},
+    {"DeviceMemoryNotANumber", script("device memory=lots\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: device memory=lots: memory \"lots\" is not a whole number of megabytes", false, "", true},
+    {"DeviceUnknownReachability", script("device online=maybe\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: device online=maybe: online \"maybe\" is not one of none, carrier, wifi", false, "", true},
+    {"DeviceUnknownFact", script("device colour=red\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: device colour=red: unknown device fact \"colour\" (expected date, timezone, memory, online "
+     "or appid)",
+     false, "", true},
+    {"DeviceWithoutAValue", script("device date\n"), storeScenario(), 2,
+     "{dir}/s.scenario:1: expected KEY=VALUE, not \"date\"", false, "", true},
 };
 
 struct Outcome {
@@ -331,6 +488,10 @@ TEST_P(BadInputTest, EndsWithItsExitCodeAndAMessageNamingTheFileAndPlace) {
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
     c.setUp(dir);
+    if (c.keepsStore && !fs::exists(dir / "prefs.sqlite3")) writeStoredEntries(dir);
+    const auto stored = [&dir] { return engine::PreferenceStore::open((dir / "prefs.sqlite3").string())->entries(); };
+    const auto storedBefore = c.keepsStore ? stored() : std::vector<engine::PreferenceStore::Entry>{};
+    const std::string aside = c.keptAside.empty() ? "" : readFile(dir / c.keptAside);
     const std::string before = c.untouched.empty() ? "" : readFile(dir / c.untouched);
     const auto entriesBefore = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
     const bool devNullJournal = fs::exists("/dev/null-journal");
@@ -348,6 +509,18 @@ TEST_P(BadInputTest, EndsWithItsExitCodeAndAMessageNamingTheFileAndPlace) {
         EXPECT_EQ(readFile(dir / c.untouched), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), entriesBefore)
             << "nothing may be set aside or added beside the store";
+    }
+    if (c.keepsStore) {
+        EXPECT_EQ(stored(), storedBefore) << "the player's store lost or changed entries";
+    }
+    if (!c.keptAside.empty()) {
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with(c.keptAside + ".corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                kept.push_back(readFile(entry.path()));
+        ASSERT_EQ(kept.size(), 1u) << "the damaged file is kept once";
+        EXPECT_EQ(kept.front(), aside) << "the damaged file is kept byte for byte";
     }
     EXPECT_EQ(fs::exists("/dev/null-journal"), devNullJournal);
 }
