@@ -25,6 +25,13 @@ bool CaptureSink::contains(std::string_view fragment) const {
                        [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
+std::vector<std::string> CaptureSink::errors() const {
+    std::vector<std::string> texts;
+    for (const LogLine& line : lines_)
+        if (line.level == LogLevel::Error) texts.push_back(line.text);
+    return texts;
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     if (!enabled_) return;
     const LogLine line{level, std::string(text)};

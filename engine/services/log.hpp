@@ -51,6 +51,8 @@ public:
     const std::vector<LogLine>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
     bool contains(std::string_view fragment) const;
+    // The text of every error line, oldest first.
+    std::vector<std::string> errors() const;
 
 private:
     std::vector<LogLine> lines_;

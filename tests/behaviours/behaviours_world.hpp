@@ -80,12 +80,7 @@ public:
 
     void seconds(double s) { world.advanceSeconds(s); }
     void frames(int n) { world.advanceFrames(n); }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const engine::LogLine& line : log->lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log->errors(); }
 };
 
 }  // namespace behaviourstest

@@ -94,11 +94,7 @@ protected:
 
     NavAgent& walker() { return *world.find("Walker")->getComponent<NavAgent>(); }
 
-    bool anyError() const {
-        for (const auto& line : capture->lines())
-            if (line.level == engine::LogLevel::Error) return true;
-        return false;
-    }
+    bool anyError() const { return !capture->errors().empty(); }
 
     World world;
     std::shared_ptr<engine::CaptureSink> capture = std::make_shared<engine::CaptureSink>();

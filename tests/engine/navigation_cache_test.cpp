@@ -268,11 +268,7 @@ protected:
         return world;
     }
 
-    bool anyError() const {
-        for (const auto& line : capture->lines())
-            if (line.level == engine::LogLevel::Error) return true;
-        return false;
-    }
+    bool anyError() const { return !capture->errors().empty(); }
 
     std::shared_ptr<NavMeshCache> cache = std::make_shared<NavMeshCache>();
     std::shared_ptr<engine::CaptureSink> capture = std::make_shared<engine::CaptureSink>();

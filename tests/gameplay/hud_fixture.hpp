@@ -98,12 +98,7 @@ public:
         return false;
     }
     // The error lines logged so far (scene-data errors caught at the dispatch boundary).
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const engine::LogLine& line : log->lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log->errors(); }
 
 protected:
     // Builds the world from `files` (relative to tests/fixtures/, built as one scene in order) once

@@ -106,11 +106,7 @@ public:
             if (line.text == text) return true;
         return false;
     }
-    bool anyError() const {
-        for (const auto& line : log->lines())
-            if (line.level == engine::LogLevel::Error) return true;
-        return false;
-    }
+    bool anyError() const { return !log->errors().empty(); }
 
 private:
     template <class T>

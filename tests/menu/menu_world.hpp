@@ -60,12 +60,7 @@ public:
     void seconds(double s) { world.advanceSeconds(s); }
     void frames(int n) { world.advanceFrames(n); }
 
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const engine::LogLine& line : log->lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log->errors(); }
 };
 
 // The menu fixture scene on 5 March 2024 (unless `prepare` says otherwise), after the progress store

@@ -38,12 +38,7 @@ protected:
         dirt->DirtyMaterial = {world.assets().material("VertexDirt")};
     }
     const std::vector<engine::Color>& meshColours() const { return dirt->mesh->ownMesh().colors; }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const engine::LogLine& line : log->lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log->errors(); }
 
     engine::World world;
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
