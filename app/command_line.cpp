@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/autoplay/autoplay_command.hpp"
 #include "app/check_scenes.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
@@ -33,6 +34,9 @@ commands:
                         load the scene, run the scenario's commands on it, then draw one frame
                         offscreen (no window or display needed) and write it as a PNG file;
                         the size defaults to 1280x720
+  autoplay [--mode M] [--level L | --all]
+                        the bot plays the levels headless and prints a line per level
+                        (citydrive autoplay --help)
 
 options:
   --prefs FILE          the preference store (play default: the user's data folder,
@@ -296,6 +300,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (!args.empty() && args.front() == "autoplay")
+            return autoplay::runAutoplay({args.begin() + 1, args.end()}, out, err);
         return runCommand(args, out, err);
     } catch (const std::exception& e) {  // a fault no command handled: a message, never a crash
         err << "citydrive: " << e.what() << "\n";
