@@ -77,6 +77,24 @@ void Screen::rescan() {
     gather(world_, glows_);
     gather(world_, rings_);
     gather(world_, cars_);
+    camera_ = engine::currentCamera(world_);
+}
+
+const engine::Camera* Screen::camera() {
+    if (const engine::Camera* shown = camera_.get(); shown && shown->isActiveAndEnabled()) return shown;
+    camera_ = engine::currentCamera(world_);
+    return camera_.get();
+}
+
+void Screen::look() {
+    me_ = nullptr;
+    const engine::Camera* shown = camera();
+    if (!shown) return;
+    if (const auto* chase = shown->object().getComponent<engine::ChaseCamera>(); chase && chase->isActiveAndEnabled())
+        if (engine::CarController* car = chase->playerCar.get()) me_ = &car->object();
+    if (const auto* foot = shown->object().getComponent<engine::ThirdPersonCamera>();
+        foot && foot->isActiveAndEnabled())
+        me_ = foot->target;
 }
 
 engine::Button* Screen::button(std::string_view label) const {
@@ -114,21 +132,10 @@ const engine::PedalButton* Screen::pedal(engine::PedalKind kind) const {
     return found;
 }
 
-const engine::SceneObject* Screen::me() const {
-    const engine::Camera* camera = engine::currentCamera(world_);
-    if (!camera) return nullptr;
-    if (const auto* chase = camera->object().getComponent<engine::ChaseCamera>(); chase && chase->isActiveAndEnabled())
-        if (const engine::CarController* car = chase->playerCar.get()) return &car->object();
-    if (const auto* foot = camera->object().getComponent<engine::ThirdPersonCamera>();
-        foot && foot->isActiveAndEnabled())
-        return foot->target.get();
-    return nullptr;
-}
-
 std::optional<engine::Vec3> Screen::viewForward() const {
-    const engine::Camera* camera = engine::currentCamera(world_);
-    if (!camera) return std::nullopt;
-    const engine::Vec3 f = camera->transform().forward();
+    const engine::Camera* shown = camera_.get();
+    if (!shown) return std::nullopt;
+    const engine::Vec3 f = shown->transform().forward();
     const engine::Vec3 flat = engine::Vec3{f.x, 0, f.z}.normalized();
     if (flat.length() == 0) return std::nullopt;
     return flat;

@@ -6,8 +6,9 @@
 //
 // A control counts as seen while its object is active, its component enabled and its rectangle on
 // the screen at least a few canvas units across (a panel shrunk to nothing hides its controls). The
-// controls and marks of a scene are gathered by rescan(): after a scene load, and now and then for
-// marks that came and went; each question then looks at what was gathered as it is now.
+// controls, marks and cameras of a scene are gathered by rescan(): after a scene load, and now and
+// then for things made since; each question then looks at what was gathered as it is now. The
+// camera the screen shows is picked at a rescan and again as soon as it is switched off.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     explicit Screen(engine::World& world) : world_(world) {}
 
     void rescan();
+    // Looks again at which body the camera follows; once a frame, before the questions below.
+    void look();
 
     // The pressable button whose label reads `label` (letter case and outer spaces aside).
     engine::Button* button(std::string_view label) const;
@@ -50,7 +53,7 @@ public:
 
     // The body the camera follows: the car while driving, the character on foot; none in a
     // cut-scene's view.
-    const engine::SceneObject* me() const;
+    const engine::SceneObject* me() const { return me_.get(); }
     // Which way the camera looks, on the ground (none without a camera).
     std::optional<engine::Vec3> viewForward() const;
 
@@ -63,7 +66,11 @@ public:
     const engine::CarController* carNear(engine::Vec3 point, float radius) const;
 
 private:
+    const engine::Camera* camera();
+
     engine::World& world_;
+    engine::Handle<engine::Camera> camera_;
+    engine::ObjectRef me_;
     std::vector<engine::Handle<engine::Button>> buttons_;
     std::vector<engine::Handle<engine::PedalButton>> pedals_;
     std::vector<engine::Handle<engine::TouchJoystick>> joysticks_;

@@ -14,11 +14,11 @@ namespace autoplay {
 namespace {
 
 constexpr const char* kLevelScene = "Gameplay";
-constexpr double kOpenAfter = 3;        // seconds on the first scene before the harness opens a level
-constexpr double kNoLevelAfter = 60;    // seconds without a level: the game showed no way into one
-constexpr double kCountedAfter = 1;     // seconds the panel's numbers stay put once counted up
-constexpr double kCountingLimit = 15;   // seconds the panel is watched at most
-constexpr unsigned kRescanFrames = 30;  // frames between looks over the whole scene
+constexpr double kOpenAfter = 3;         // seconds on the first scene before the harness opens a level
+constexpr double kNoLevelAfter = 60;     // seconds without a level: the game showed no way into one
+constexpr double kCountedAfter = 1;      // seconds the panel's numbers stay put once counted up
+constexpr double kCountingLimit = 15;    // seconds the panel is watched at most
+constexpr unsigned kRescanFrames = 120;  // frames between looks over the whole scene
 
 enum class Stage { Starting, Playing, Counting, Leaving, Done };
 
@@ -99,6 +99,7 @@ void Run::playLevel() {
         notReached(level_ + 1, "not reached: an earlier level was not completed");
         return;
     }
+    screen_.look();
     player_->play(world_.time().deltaTime, world_.time().realDeltaTime);
 }
 
