@@ -1,5 +1,6 @@
 #include "app/autoplay/drive_decision.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/autoplay/ground.hpp"
@@ -32,7 +33,7 @@ float wantedSpeed(float offNose, const DriveStyle& style) {
 
 }  // namespace
 
-PedalChoice decideDrive(const CarSight& car, engine::Vec3 aim, const DriveStyle& style) {
+PedalChoice decideDrive(const CarSight& car, engine::Vec3 aim, engine::Vec3 further, const DriveStyle& style) {
     const float degrees = bearing(car.position, car.forward, aim);
     const float offNose = std::abs(degrees);
     PedalChoice choice;
@@ -42,7 +43,8 @@ PedalChoice decideDrive(const CarSight& car, engine::Vec3 aim, const DriveStyle&
         return choice;
     }
     choice.steer = sideOf(degrees, style.straightDegrees);
-    const float wanted = wantedSpeed(offNose, style);
+    const float bendAhead = std::abs(bearing(car.position, car.forward, further));
+    const float wanted = std::min(wantedSpeed(offNose, style), wantedSpeed(bendAhead, style));
     choice.gas = car.speedKmh < wanted - kSpeedSlack;
     choice.brake = car.speedKmh > wanted + kBrakeSlack && car.speedKmh > kRolling;
     return choice;

@@ -34,9 +34,10 @@ struct DriveStyle {
     float behindDegrees = 110;  // off the nose beyond this a point is behind the car
 };
 
-// Forward towards `aim`: steer to its side, at a speed for how far round it is (brake when much
-// faster, gas when slower). A point behind the car and near is backed up to, the wheel turned to
-// its side to take the tail there; a far one is turned to forwards on full lock.
-PedalChoice decideDrive(const CarSight& car, engine::Vec3 aim, const DriveStyle& style = {});
+// Forward towards `aim`: steer to its side, at a speed for how far round it, or the point `further`
+// down the route, is (brake when much faster, gas when slower): a driver slows before a bend, not in it. A point behind
+// the car and near is backed up to, the wheel turned to its side to take the tail there; a far one is turned to
+// forwards on full lock.
+PedalChoice decideDrive(const CarSight& car, engine::Vec3 aim, engine::Vec3 further, const DriveStyle& style = {});
 
 }  // namespace autoplay

@@ -39,7 +39,9 @@ constexpr float kJump = 10;         // metres in a frame: a new body, not a spee
 
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.normalized(); }
 
-float lookAheadFor(float speedKmh) { return std::clamp(std::abs(speedKmh) / 3.6f + 4, 5.0f, 18.0f); }
+// Metres down the route to steer for, and to slow for a bend.
+float lookAheadFor(float speedKmh) { return std::clamp(std::abs(speedKmh) / 3.6f * 0.8f + 3, 4.0f, 14.0f); }
+float bendLookFor(float speedKmh) { return std::abs(speedKmh) / 3.6f * 2.5f + 8; }
 
 std::optional<engine::Vec3> nearestTo(engine::Vec3 point, const std::vector<engine::Vec3>& places, float within) {
     std::optional<engine::Vec3> best;
@@ -131,7 +133,7 @@ void LevelPlayer::headFor(engine::Vec3 goal) {
     goalEnd_ = goal;
 }
 
-std::pair<engine::Vec3, float> LevelPlayer::driveAim(const engine::SceneObject& body, float seconds) {
+LevelPlayer::Aim LevelPlayer::driveAim(const engine::SceneObject& body, float seconds) {
     const engine::Vec3 here = body.transform().position();
     std::vector<engine::Vec3> route;
     if (auto line = screen_.pathLine(here)) {
@@ -151,7 +153,7 @@ std::pair<engine::Vec3, float> LevelPlayer::driveAim(const engine::SceneObject& 
             reachedEnd_.reset();
             straightOn_.reset();
             headFor(route.back());
-            return {progress.aim, progress.remaining};
+            return {progress.aim, followRoute(route, here, bendLookFor(speedKmh_)).aim, progress.remaining};
         }
         reachedEnd_ = route.back();
         lineEndFor_ = 0;
@@ -162,25 +164,25 @@ std::pair<engine::Vec3, float> LevelPlayer::driveAim(const engine::SceneObject& 
     if (const auto mark = nearestTo(here, marks, std::numeric_limits<float>::max())) {
         straightOn_.reset();
         headFor(*mark);
-        return {*mark, groundDistance(here, *mark)};
+        return {*mark, *mark, groundDistance(here, *mark)};
     }
     if (!straightOn_) straightOn_ = here + flat(body.transform().forward()) * kStraightOn;
     headFor(*straightOn_);
-    return {*straightOn_, groundDistance(here, *straightOn_)};
+    return {*straightOn_, *straightOn_, groundDistance(here, *straightOn_)};
 }
 
 void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
-    const auto [aim, remaining] = driveAim(body, seconds);
+    const Aim aim = driveAim(body, seconds);
     const CarSight car{body.transform().position(), flat(body.transform().forward()), speedKmh_};
-    if (backOut_ <= 0 && driveStuck_.update(seconds, remaining)) backOut_ = kBackOutSeconds;
+    if (backOut_ <= 0 && driveStuck_.update(seconds, aim.remaining)) backOut_ = kBackOutSeconds;
     if (backOut_ > 0) {
         backOut_ -= seconds;
         // Backing out: the brake drives backwards once the car stands; the wheel goes the other way.
-        const float degrees = bearing(car.position, car.forward, aim);
+        const float degrees = bearing(car.position, car.forward, aim.point);
         holdPedals({false, true, degrees > 0 ? Steer::Left : Steer::Right});
         return;
     }
-    holdPedals(decideDrive(car, aim));
+    holdPedals(decideDrive(car, aim.point, aim.further));
 }
 
 void LevelPlayer::holdPedals(const PedalChoice& choice) {

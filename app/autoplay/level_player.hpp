@@ -44,8 +44,12 @@ private:
     void walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds);
     void drive(const engine::SceneObject& body, float seconds);
     engine::Vec3 boardingPoint(engine::Vec3 from) const;
-    // The point to aim at and the metres left to the current goal.
-    std::pair<engine::Vec3, float> driveAim(const engine::SceneObject& body, float seconds);
+    struct Aim {
+        engine::Vec3 point;    // to steer for
+        engine::Vec3 further;  // down the route, to slow for
+        float remaining = 0;   // metres to the current goal
+    };
+    Aim driveAim(const engine::SceneObject& body, float seconds);
     void headFor(engine::Vec3 goal);
     void holdPedals(const PedalChoice& choice);
     float watchedSpeed(const engine::SceneObject& body, float seconds);

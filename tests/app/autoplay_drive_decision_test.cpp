@@ -2,6 +2,7 @@
 // ahead of, beside or behind the car, at the speeds that matter.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "app/autoplay/drive_decision.hpp"
@@ -12,6 +13,23 @@ using autoplay::PedalChoice;
 using autoplay::Steer;
 
 constexpr engine::Vec3 kNorth{0, 0, 1};
+
+}  // namespace
+
+namespace autoplay {
+
+// What a failed expectation shows of a choice.
+void PrintTo(const PedalChoice& c, std::ostream* out) {
+    *out << (c.gas ? "gas" : "no gas") << ", " << (c.brake ? "brake" : "no brake") << ", "
+         << (c.steer == Steer::Left    ? "left"
+             : c.steer == Steer::Right ? "right"
+                                       : "straight");
+}
+
+}  // namespace autoplay
+
+namespace {
+
 constexpr engine::Vec3 kEast{1, 0, 0};
 
 TEST(DriveDecision, SteersTowardThePointAtASpeedForHowFarRoundItIs) {
@@ -53,7 +71,7 @@ TEST(DriveDecision, SteersTowardThePointAtASpeedForHowFarRoundItIs) {
         {"nearly standing in a tight turn: no brake", kNorth, 2, {15, 0, 1}, {true, false, Steer::Right}},
     };
     for (const Case& c : cases) {
-        const PedalChoice got = autoplay::decideDrive({{0, 0, 0}, c.forward, c.speedKmh}, c.aim);
+        const PedalChoice got = autoplay::decideDrive({{0, 0, 0}, c.forward, c.speedKmh}, c.aim, c.aim);
         EXPECT_EQ(got.gas, c.expected.gas) << c.name;
         EXPECT_EQ(got.brake, c.expected.brake) << c.name;
         EXPECT_EQ(got.steer, c.expected.steer) << c.name;
@@ -63,8 +81,20 @@ TEST(DriveDecision, SteersTowardThePointAtASpeedForHowFarRoundItIs) {
 TEST(DriveDecision, TheCarsPlaceCountsNotOnlyItsHeading) {
     // The same point is ahead of one car and behind another facing the same way.
     const engine::Vec3 aim{50, 0, 50};
-    EXPECT_EQ(autoplay::decideDrive({{50, 0, 20}, kNorth, 0}, aim), (PedalChoice{true, false, Steer::Straight}));
-    EXPECT_EQ(autoplay::decideDrive({{50, 0, 55}, kNorth, 0}, aim), (PedalChoice{false, true, Steer::Straight}));
+    EXPECT_EQ(autoplay::decideDrive({{50, 0, 20}, kNorth, 0}, aim, aim), (PedalChoice{true, false, Steer::Straight}));
+    EXPECT_EQ(autoplay::decideDrive({{50, 0, 55}, kNorth, 0}, aim, aim), (PedalChoice{false, true, Steer::Straight}));
+}
+
+TEST(DriveDecision, ABendFurtherDownTheRouteSlowsTheCarBeforeItSteers) {
+    const autoplay::CarSight car{{0, 0, 0}, kNorth, 55};
+    const engine::Vec3 aim{0, 0, 12};
+    // The road runs straight on: hold the speed.
+    EXPECT_EQ(autoplay::decideDrive(car, aim, {0, 0, 40}), (PedalChoice{false, false, Steer::Straight}));
+    // It turns off to the right 30 m on: brake for the bend, still straight.
+    EXPECT_EQ(autoplay::decideDrive(car, aim, {20, 0, 30}), (PedalChoice{false, true, Steer::Straight}));
+    // Slowed to the bend's speed, the gas goes on again.
+    EXPECT_EQ(autoplay::decideDrive({{0, 0, 0}, kNorth, 20}, aim, {20, 0, 30}),
+              (PedalChoice{true, false, Steer::Straight}));
 }
 
 }  // namespace
