@@ -59,8 +59,8 @@ std::optional<engine::Vec3> nearestTo(engine::Vec3 point, const std::vector<engi
 void LevelPlayer::play(float gameSeconds, float realSeconds) {
     pressKnownButtons(realSeconds);
     const engine::SceneObject* body = screen_.me();
-    if (body) speedKmh_ = watchedSpeed(*body, gameSeconds);
     if (!body) return;
+    speedKmh_ = watchedSpeed(*body, gameSeconds);
     // The controls shown are for the body the camera follows (a skipped cut-scene may show the car's
     // pedals to a player still on foot for a moment).
     const bool inCar = body->getComponent<engine::CarController>() != nullptr;
@@ -87,7 +87,7 @@ void LevelPlayer::pressKnownButtons(float realSeconds) {
 
 float LevelPlayer::watchedSpeed(const engine::SceneObject& body, float seconds) {
     const engine::Vec3 here = body.transform().position();
-    const bool sameBody = lastBody_ == &body && groundDistance(here, lastPosition_) < kJump;
+    const bool sameBody = lastBody_.get() == &body && groundDistance(here, lastPosition_) < kJump;
     const float speed = sameBody && seconds > 0
                             ? engine::dot(here - lastPosition_, flat(body.transform().forward())) / seconds * 3.6f
                             : (sameBody ? speedKmh_ : 0);

@@ -20,6 +20,7 @@
 #include "app/autoplay/drive_decision.hpp"
 #include "app/autoplay/stuck_detector.hpp"
 #include "engine/base/math.hpp"
+#include "engine/runtime/handle.hpp"
 
 namespace engine {
 class SceneObject;
@@ -59,13 +60,13 @@ private:
     std::map<std::string, float> buttonSeen_;  // label: seconds shown (negative once pressed)
     StuckDetector walkStuck_{3, 0.5f};
     StuckDetector driveStuck_{4, 1};
-    float sidestep_ = 0;                      // seconds left of stepping aside
-    float backOut_ = 0;                       // seconds left of backing out
-    float lineEndFor_ = 0;                    // seconds the path line's end has been within reach
-    std::optional<engine::Vec3> goalEnd_;     // where the goal being driven to ends
-    std::optional<engine::Vec3> reachedEnd_;  // the end of the way shown, once reached
-    std::optional<engine::Vec3> straightOn_;  // a point far ahead, when there is nothing to follow
-    const engine::SceneObject* lastBody_ = nullptr;
+    float sidestep_ = 0;                                  // seconds left of stepping aside
+    float backOut_ = 0;                                   // seconds left of backing out
+    float lineEndFor_ = 0;                                // seconds the path line's end has been within reach
+    std::optional<engine::Vec3> goalEnd_;                 // where the goal being driven to ends
+    std::optional<engine::Vec3> reachedEnd_;              // the end of the way shown, once reached
+    std::optional<engine::Vec3> straightOn_;              // a point far ahead, when there is nothing to follow
+    engine::Handle<const engine::SceneObject> lastBody_;  // the body watched last frame
     engine::Vec3 lastPosition_;
     float speedKmh_ = 0;
 };

@@ -38,6 +38,7 @@ private:
     void start();
     void playLevel();
     void count();
+    void leave();
     void beginLevel();
 
     engine::World& world_;
@@ -127,6 +128,14 @@ void Run::count() {
     stage_ = Stage::Done;
 }
 
+void Run::leave() {
+    // The next level's scene replaces the panel.
+    if (!screen_.button("Next"))
+        beginLevel();
+    else if (now() - levelStart_ > plan_.levelLimit)
+        notReached(level_, "not reached: the next level did not open");
+}
+
 std::vector<LevelResult> Run::play() {
     if (plan_.mode != 0) {
         notReached(0, "the game shows no way to choose mode " + std::to_string(plan_.mode));
@@ -140,10 +149,7 @@ std::vector<LevelResult> Run::play() {
         case Stage::Starting: start(); break;
         case Stage::Playing: playLevel(); break;
         case Stage::Counting: count(); break;
-        case Stage::Leaving:
-            // The next level's scene replaces the panel.
-            if (!screen_.button("Next")) beginLevel();
-            break;
+        case Stage::Leaving: leave(); break;
         case Stage::Done: break;
         }
         hands_.settle();
