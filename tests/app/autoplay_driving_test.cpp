@@ -1,5 +1,5 @@
-// The bot at the wheel, in a yard: it follows the path line round a corner on the pedals alone, and
-// backs out when a wall stops it.
+// The bot at the wheel, in a yard: it follows the path line round a corner on the pedals alone,
+// backs out when a wall stops it, and beyond the line's end makes for the goal mark in sight.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +87,20 @@ TEST_F(AutoplayDriving, AgainstAWallItBacksOutAndDrivesOnAgain) {
     EXPECT_TRUE(atWall);
     EXPECT_TRUE(backedOut);
     EXPECT_TRUE(triedAgain);
+}
+
+TEST_F(AutoplayDriving, PastTheEndOfThePathLineItMakesForTheGlowingMark) {
+    // The line ends a little ahead (the last gate of a level); the level's end glows off to the left.
+    drawPath({{0, 0, 0}, {0, 0, 10}});
+    world_->findById("goal")->setActive(true);
+    const bool arrived = playUntil(30, [&] { return engine::distance(carAt(), {-20, 0, 35}) < 3; });
+    EXPECT_TRUE(arrived) << "the car stopped at " << carAt().x << ", " << carAt().z;
+}
+
+TEST_F(AutoplayDriving, WithNothingToFollowItDrivesStraightOn) {
+    const bool away = playUntil(10, [&] { return carAt().z > 40; });
+    EXPECT_TRUE(away);
+    EXPECT_NEAR(carAt().x, 0, 0.5);
 }
 
 }  // namespace
