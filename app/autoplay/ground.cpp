@@ -26,4 +26,11 @@ engine::Vec3 turnedOnGround(engine::Vec3 direction, float degrees) {
     return {direction.x * c + direction.z * s, 0, direction.z * c - direction.x * s};
 }
 
+engine::Vec2 stickToward(engine::Vec3 direction, engine::Vec3 view) {
+    const engine::Vec3 d = engine::Vec3{direction.x, 0, direction.z}.normalized();
+    const engine::Vec3 up = engine::Vec3{view.x, 0, view.z}.normalized();
+    const engine::Vec3 right{up.z, 0, -up.x};
+    return {engine::dot(d, right), engine::dot(d, up)};
+}
+
 }  // namespace autoplay

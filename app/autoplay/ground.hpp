@@ -15,4 +15,8 @@ float bearing(engine::Vec3 from, engine::Vec3 forward, engine::Vec3 to);
 // `direction` turned by `degrees` about the vertical axis (positive to the right), flattened.
 engine::Vec3 turnedOnGround(engine::Vec3 direction, float degrees);
 
+// The joystick push (x right, y up, length up to 1) that walks along the ground `direction` when
+// up on the stick walks away from a camera looking along `view`.
+engine::Vec2 stickToward(engine::Vec3 direction, engine::Vec3 view);
+
 }  // namespace autoplay

@@ -119,13 +119,11 @@ void LevelPlayer::walk(const engine::SceneObject& body, const engine::TouchJoyst
         direction = turnedOnGround(direction, 90);
         sidestep_ -= seconds;
     }
-    // Up on the stick walks away from the camera.
-    const engine::Vec3 view = screen_.viewForward().value_or(engine::Vec3{0, 0, 1});
-    const engine::Vec3 right{view.z, 0, -view.x};
+    const engine::Vec2 push = stickToward(direction, screen_.viewForward().value_or(engine::Vec3{0, 0, 1}));
     const engine::UIArea area = stick.object().getComponent<engine::UIRect>()->canvasArea();
     const float reach = std::min(std::abs(area.size.x), std::abs(area.size.y)) / 2 * kStickReach;
-    hands_.joystick(engine::Vec2{area.min.x + area.size.x / 2 + engine::dot(direction, right) * reach,
-                                 area.min.y + area.size.y / 2 + engine::dot(direction, view) * reach});
+    hands_.joystick(
+        engine::Vec2{area.min.x + area.size.x / 2 + push.x * reach, area.min.y + area.size.y / 2 + push.y * reach});
 }
 
 void LevelPlayer::headFor(engine::Vec3 goal) {
