@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/autoplay/autoplay_command.hpp"
 #include "app/check_scenes.hpp"
 #include "app/frame_rate.hpp"
 #include "app/frontend/screenshot.hpp"
@@ -39,6 +40,9 @@ commands:
                         load the scene and run the scenario as screenshot does, then run N
                         frames (default 600) as the window does, drawn offscreen, and print the
                         frames a second, the update and drawing shares, draw calls and triangles
+  autoplay [--mode M] [--level L | --all]
+                        the bot plays the levels headless and prints a line per level
+                        (citydrive autoplay --help)
 
 options:
   --prefs FILE          the preference store (play default: the user's data folder,
@@ -338,6 +342,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (!args.empty() && args.front() == "autoplay")
+            return autoplay::runAutoplay({args.begin() + 1, args.end()}, out, err);
         return runCommand(args, out, err);
     } catch (const std::exception& e) {  // a fault no command handled: a message, never a crash
         err << "citydrive: " << e.what() << "\n";

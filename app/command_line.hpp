@@ -9,6 +9,8 @@
 //                                       draws one frame offscreen after the scenario
 //   citydrive frame-rate --scene NAME [--scenario FILE] [--size WxH] [--frames N]
 //                                       measures frames offscreen after the scenario
+//   citydrive autoplay [--mode M] [--level L | --all] ...
+//                                       the bot plays the levels headless (app/autoplay/)
 //   options: --prefs FILE, --step SECONDS, --seed N, --content DIR, --help, --version
 //
 // Exit codes: 0 ok, 1 a check or expectation failed, 2 a usage or input problem (a preference store
