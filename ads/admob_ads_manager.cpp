@@ -7,6 +7,7 @@
 
 #include "ads/logging.hpp"
 #include "ads/max_ads_manager.hpp"
+#include "ads/reward_video_loading.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -39,6 +40,26 @@ RewardUserDelegate AdmobAdsManager::NotifyReward() {
     return notifyReward_;
 }
 
+// The first manager of a run starts the ad layer's class-wide state afresh. In the game that is the
+// state the process began with; a later world of the same process (a test, the next scenario file)
+// does not inherit the statuses and flags of the one before.
+void AdmobAdsManager::startClassWideState() {
+    for (std::atomic<AdLoadingStatus>* status :
+         {&iAdStatus, &smallBannerStatus, &smallAdaptiveBannerStatus, &smallSmartBannerStatus, &mediumBannerStatus,
+          &vAdStatus, &rAdStatus, &riAdStatus, &aoAdStatus})
+        *status = AdLoadingStatus::NotLoaded;
+    for (std::atomic<bool>* flag : {&ForeGroundedAD, &isAdPlaying, &Interstitial_Loaded, &InterstitialShowd,
+                                    &RewardVideoShowed, &isSmallBannerLoaded, &isSmallBannerShowing,
+                                    &isMediumBannerLoaded, &isMRecShowing, &Reward_Video_Loading::ShowMRECAfterVideo})
+        *flag = false;
+    xyz_int = 0;
+    xyz_rwd = 0;
+    setNotifyReward(nullptr);
+    SM_ShowEvent.clear();
+    MRec_ShowEvent.clear();
+    RewardVideoLoadedEvent.clear();
+}
+
 // ---- Events ------------------------------------------------------------------------------------
 
 void AdmobAdsManager::onCreated() {
@@ -47,6 +68,7 @@ void AdmobAdsManager::onCreated() {
     log_ = &world().log();
     mainThread_ = std::this_thread::get_id();
     self_ = this;
+    if (!Instance) startClassWideState();
     Instance = this;
     RewardRequest::provider = this;
     world().keepAcrossLoads(object());

@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ad_event.hpp"
 #include "ads/ad_slot.hpp"
 #include "ads/admob_id.hpp"
 #include "ads/mediation_handler.hpp"
 #include "engine/runtime/handle.hpp"
 #include "engine/sdk/consent.hpp"
+#include "engine/sdk/handler_list.hpp"
 #include "engine/sdk/lifeline.hpp"
 #include "engine/sdk/primary_ads.hpp"
 
@@ -34,6 +34,11 @@ namespace engine {
 class Log;
 class Text;
 }  // namespace engine
+
+// The manager's three class-wide events, without arguments; any thread may add and remove handlers.
+using SM_Showdelegate = engine::sdk::HandlerList<>;
+using MRec_Showdelegate = engine::sdk::HandlerList<>;
+using RewardAdLoaded = engine::sdk::HandlerList<>;
 
 class AdmobAdsManager : public MediationHandler {
 public:
@@ -100,6 +105,9 @@ public:
     // The reward callback of the primary rewarded video being shown; replaced at every show request.
     static void setNotifyReward(RewardUserDelegate reward);
     static RewardUserDelegate NotifyReward();
+    // Every class-wide status, flag, counter and event at its starting value. The first manager of a
+    // run calls it at its creation; tests of the networks above that run without one call it too.
+    static void startClassWideState();
 
     // ---- Events --------------------------------------------------------------------------------
     // Instance, survival, consent flow, memory gate, id set, time-zone check.

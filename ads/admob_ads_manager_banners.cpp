@@ -94,7 +94,7 @@ void AdmobAdsManager::BindSmallBannerEvents() {
                 smallBannerStatus = AdLoadingStatus::Loaded;
                 say(Logging::Kv("Admob:smallBanner:Loaded"));
             }
-            if (isSmallBannerShowing && SM_ShowEvent.hasHandlers()) SM_ShowEvent.raise();
+            if (isSmallBannerShowing && !SM_ShowEvent.empty()) SM_ShowEvent.raise();
         });
     }));
     SmallBanner->onAdFailedToLoad(lifeline_.wrap([this](sdk::AdError) {
@@ -120,7 +120,7 @@ void AdmobAdsManager::BindMediumBannerEvents() {
                 isMediumBannerLoaded = true;
             }
             mediumBannerStatus = AdLoadingStatus::Loaded;
-            if (isMRecShowing && MRec_ShowEvent.hasHandlers()) MRec_ShowEvent.raise();
+            if (isMRecShowing && !MRec_ShowEvent.empty()) MRec_ShowEvent.raise();
         });
     }));
     MediumBanner->onAdFailedToLoad(lifeline_.wrap([this](sdk::AdError) {

@@ -114,10 +114,13 @@ void AdmobAdsManager::ShowInterstitial() {
         } else {
             say("Interstitial Not Loaded");
         }
-    } else {
-        Nova_Ads_Manager::Instance->Btn_Int_Show();
+        xyz_int = xyz_int == 0 ? 1 : 0;
+        return;
     }
-    xyz_int = xyz_int == 0 ? 1 : 0;
+    // The third network's turn. The turn passes first: a scene without that network's manager
+    // reports it for this request, and the next request is the primary network's again.
+    xyz_int = 0;
+    Nova_Ads_Manager::Instance->Btn_Int_Show();
 }
 
 // ---- Rewarded ----------------------------------------------------------------------------------
@@ -153,7 +156,7 @@ void AdmobAdsManager::LoadRewardedVideo() {
                 rewardBasedVideo.set(ad);
                 bindRewardedEvents(ad);
                 rAdStatus = AdLoadingStatus::Loaded;
-                if (RewardVideoLoadedEvent.hasHandlers()) RewardVideoLoadedEvent.raise();
+                if (!RewardVideoLoadedEvent.empty()) RewardVideoLoadedEvent.raise();
             });
         }));
 }
@@ -193,9 +196,10 @@ void AdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
         return;
     }
     if (xyz_rwd != 0 && !_Name) {
+        // The third network's turn; it passes first, as for interstitials.
+        xyz_rwd = 0;
         Nova_Ads_Manager::Instance->Btn_Rew_Show();
         if (_delegate) _delegate();
-        xyz_rwd = xyz_rwd == 0 ? 1 : 0;
         return;
     }
     say(Logging::Kv("Admob:rad:ShowCall"));

@@ -2,7 +2,7 @@
 // A world for the ad-core tests: the network stand-ins answer deterministically (a whole number of
 // frames after a request), the device has 2048 MB and is online, and the primary manager sits on its
 // own object with every format allowed and short ads. `configure` may change the manager's settings
-// before its object is switched on. The class-wide state of the managers starts clean for each world.
+// before its object is switched on. The class-wide state starts clean for each world.
 //
 // Time runs in fixed steps of 0.1 s; the network answers 0.1 s after a request, that is at the end
 // of the frame of the request (or of the next frame for a request made between frames).
@@ -48,26 +48,11 @@ inline void registerAdsTestTypes() {
     (void)registered;
 }
 
-// Every class-wide flag, status, counter, event and switch of the managers back to its starting value.
+// The managers' class-wide state and the routing switches at their starting values, for a world
+// whose first primary manager (which starts the class-wide state itself) may come late or not at all.
 inline void resetClassWideState() {
-    for (auto* status : {&MediationHandler::iAdStatus, &MediationHandler::smallBannerStatus,
-                         &MediationHandler::smallAdaptiveBannerStatus, &MediationHandler::smallSmartBannerStatus,
-                         &MediationHandler::mediumBannerStatus, &MediationHandler::vAdStatus,
-                         &MediationHandler::rAdStatus, &MediationHandler::riAdStatus, &MediationHandler::aoAdStatus})
-        *status = AdLoadingStatus::NotLoaded;
-    for (auto* flag :
-         {&AdmobAdsManager::ForeGroundedAD, &AdmobAdsManager::isAdPlaying, &AdmobAdsManager::Interstitial_Loaded,
-          &AdmobAdsManager::InterstitialShowd, &AdmobAdsManager::RewardVideoShowed,
-          &AdmobAdsManager::isSmallBannerLoaded, &AdmobAdsManager::isSmallBannerShowing,
-          &AdmobAdsManager::isMediumBannerLoaded, &AdmobAdsManager::isMRecShowing})
-        *flag = false;
+    AdmobAdsManager::startClassWideState();
     GRS_AdIDs::UseCrossPermotion = false;
-    AdmobAdsManager::xyz_int = 0;
-    AdmobAdsManager::xyz_rwd = 0;
-    AdmobAdsManager::setNotifyReward(nullptr);
-    AdmobAdsManager::SM_ShowEvent.clear();
-    AdmobAdsManager::MRec_ShowEvent.clear();
-    AdmobAdsManager::RewardVideoLoadedEvent.clear();
 }
 
 // Units of the test id set.

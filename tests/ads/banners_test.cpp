@@ -1,6 +1,8 @@
 // Banner views: loaded is kept apart from wanted on screen, and a view that loads while wanted shows.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ads/admob_ads_manager.hpp"
 #include "ads/grs_ad_ids.hpp"
 #include "ads/medium_banner_handler.hpp"
@@ -64,17 +66,22 @@ TEST(Banners, HidingClearsTheWishAndAHiddenViewStaysHiddenWhenItLoads) {
     EXPECT_FALSE(w.ads->MediumBanner->shown());
 }
 
-TEST(Banners, AMediumRectangleHandlerShowsWhileEnabled) {
-    AdsWorld w;
-    w.seconds(1);
-    ASSERT_TRUE(AdmobAdsManager::isMediumBannerLoaded);
-    engine::SceneObject& panel = w.world.createObject("Panel");
-    panel.addComponent<MediumBannerHandler>();
-    EXPECT_TRUE(w.ads->MediumBanner->shown());
-    panel.setActive(false);  // build index -1: not a gameplay scene, the top banner comes back
-    EXPECT_FALSE(w.ads->MediumBanner->shown());
-    EXPECT_TRUE(w.logged("Hiding medium banner and showing small banner"));
-    EXPECT_TRUE(w.ads->SmallBanner->shown());
+// Leaving a panel in a gameplay scene (build indices 2 to 5) hides the medium rectangle only;
+// elsewhere the top banner comes back.
+TEST(Banners, AMediumRectangleHandlerBringsTheTopBannerBackOutsideGameplay) {
+    for (const auto& [buildIndex, topBack] : {std::pair{1, true}, std::pair{3, false}}) {
+        AdsWorld w;
+        w.world.scenes().add({"Scene", buildIndex, [] { return [](engine::World&) {}; }});
+        w.world.loadScene("Scene");
+        w.seconds(1);
+        engine::SceneObject& panel = w.world.createObject("Panel");
+        panel.addComponent<MediumBannerHandler>();
+        ASSERT_TRUE(w.ads->MediumBanner->shown()) << buildIndex;
+        panel.setActive(false);
+        EXPECT_FALSE(w.ads->MediumBanner->shown()) << buildIndex;
+        EXPECT_EQ(w.ads->SmallBanner->shown(), topBack) << buildIndex;
+        EXPECT_EQ(w.logged("Hiding medium banner and showing small banner"), topBack) << buildIndex;
+    }
 }
 
 TEST(Banners, TheBottomBannerCountsAsCreatedTwoAndAHalfSecondsLater) {

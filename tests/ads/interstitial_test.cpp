@@ -119,4 +119,29 @@ TEST(Interstitial, NoFillIsLoggedAndMayBeAskedForAgainAtOnce) {
     EXPECT_EQ(w.network.loadRequests("unit/interstitial"), 2);
 }
 
+// A scene without the third network's manager: its turn is reported as a scene-data error naming
+// the manager, and the turn passes, so the next request is the primary network's.
+TEST(Interstitial, AMissingThirdNetworkIsReportedAndItsTurnPasses) {
+    AdsWorld w([](AdmobAdsManager& ads) {
+        ads.ID_Live = true;
+        ads.object().world().device().overrideTimeZoneName("Central European Standard Time");
+    });
+    w.seconds(1);
+    w.ads->ShowInterstitial();  // primary
+    w.seconds(2);
+    w.ads->LoadInterstitial();
+    w.seconds(1);
+    EXPECT_FALSE(w.world.guard(w.ads, "ShowInterstitial", [&] { w.ads->ShowInterstitial(); }));
+    EXPECT_TRUE(w.log->contains("Nova_Ads_Manager"));
+    EXPECT_EQ(AdmobAdsManager::xyz_int, 0);
+    int rewards = 0;
+    w.ads->ShowRewardedVideo([&] { ++rewards; });  // primary
+    w.seconds(2);
+    EXPECT_FALSE(w.world.guard(w.ads, "ShowRewardedVideo", [&] { w.ads->ShowRewardedVideo([&] { ++rewards; }); }));
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(AdmobAdsManager::xyz_rwd, 0);
+    w.ads->ShowInterstitial();
+    EXPECT_EQ(w.network.shows(), 3);
+}
+
 }  // namespace

@@ -20,15 +20,17 @@ struct MemoryCase {
 
 class MemoryGate : public ::testing::TestWithParam<MemoryCase> {};
 
+// The gate applies to a manager created while another one is there (the first of a run starts the
+// class-wide state afresh anyway).
 TEST_P(MemoryGate, ClearsTheClassWideFlagsAboveTwelveHundredMegabytes) {
     const MemoryCase c = GetParam();
-    AdsWorld w({}, [&](AdsWorld& world) {
-        world.world.device().overrideSystemMemoryMB(c.megabytes);
-        AdmobAdsManager::isMRecShowing = true;
-        AdmobAdsManager::isSmallBannerLoaded = true;
-        AdmobAdsManager::Interstitial_Loaded = true;
-    });
-    EXPECT_TRUE(w.logged(c.line));
+    AdsWorld w({}, [&](AdsWorld& world) { world.world.device().overrideSystemMemoryMB(c.megabytes); });
+    AdmobAdsManager::isMRecShowing = true;
+    AdmobAdsManager::isSmallBannerLoaded = true;
+    AdmobAdsManager::Interstitial_Loaded = true;
+    auto& second = w.world.createObject("SecondAdManager").addComponent<AdmobAdsManager>();
+    EXPECT_EQ(AdmobAdsManager::Instance.get(), &second);
+    EXPECT_EQ(w.count(c.line), 2);
     EXPECT_EQ(AdmobAdsManager::isMRecShowing, !c.cleared);
     EXPECT_EQ(AdmobAdsManager::isSmallBannerLoaded, !c.cleared);
     EXPECT_EQ(AdmobAdsManager::Interstitial_Loaded, !c.cleared);
@@ -39,6 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MemoryCase{1200, false, "KV >> System Memory is less than or equal to 1024, Not Showing Ads"},
                       MemoryCase{1201, true,
                                  "KV >> System Memory is greater than 1024, Showing Ads- Memory Size_1201"}));
+
+TEST(Startup, EachWorldStartsTheClassWideStateAfresh) {
+    {
+        AdsWorld first({}, [](AdsWorld& w) { w.world.device().overrideSystemMemoryMB(1024); });
+        first.seconds(1);
+        first.ads->ShowInterstitial();
+        first.ads->ShowMediumBanner();
+        ASSERT_TRUE(AdmobAdsManager::isMRecShowing && AdmobAdsManager::ForeGroundedAD);
+        ASSERT_EQ(AdmobAdsManager::xyz_int, 1);
+    }
+    AdsWorld second({}, [](AdsWorld& w) { w.world.device().overrideSystemMemoryMB(1024); });
+    EXPECT_FALSE(AdmobAdsManager::isMRecShowing);
+    EXPECT_FALSE(AdmobAdsManager::ForeGroundedAD);
+    EXPECT_FALSE(AdmobAdsManager::isMediumBannerLoaded);
+    EXPECT_EQ(AdmobAdsManager::xyz_int, 0);
+    EXPECT_EQ(MediationHandler::iAdStatus, AdLoadingStatus::NotLoaded);
+}
 
 TEST(Startup, TheIdSetAndTheTimeZoneSwitchAreFixedAtCreation) {
     struct Case {
