@@ -25,6 +25,9 @@ bool MaxAdsManager::primaryTurnAlways() {
 
 void MaxAdsManager::onCreated() {
     network_ = &world().system<MediationAds>();
+    // The first manager of a run starts the alternation afresh, so a later world of the same process
+    // (the next scenario file, the next test) does not inherit the turn of the one before.
+    if (!::MaxAdsManager::Instance) xyz_int = xyz_rew = 0;
     ::MaxAdsManager::Instance = this;
     world().keepAcrossLoads(object());
 }

@@ -55,9 +55,15 @@ bool AdBehaviour::set(std::string_view key, std::string_view value, std::string&
         return true;
     }
     if (key == "reward") {
-        if (seconds(rewardAmount)) return true;
-        error = shown + ": expected an amount that is not negative, such as reward=10";
-        return false;
+        double amount = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), amount);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !std::isfinite(amount) ||
+            amount < 0) {
+            error = shown + ": expected an amount that is not negative, such as reward=10";
+            return false;
+        }
+        rewardAmount = amount;
+        return true;
     }
     if (key == "rewardtype") {
         if (value.empty()) {

@@ -31,7 +31,8 @@ void registerSdkTypes() {
         .field("length", &AdOverlay::length)
         .field("closeAfter", &AdOverlay::closeAfter)
         .field("elapsed", &AdOverlay::elapsed)
-        .op("Close", &AdOverlay::Close);
+        .op("Close", &AdOverlay::Close)
+        .op("Click", &AdOverlay::Click);
 }
 
 void AdOverlay::onUpdate() {
@@ -55,6 +56,10 @@ void AdOverlay::onDestroyed() {
 }
 
 void AdOverlay::Close() { finish(false); }
+
+void AdOverlay::Click() {
+    if (!done_ && clicked) clicked();
+}
 
 void AdOverlay::finish(bool watched) {
     if (done_) return;
@@ -88,6 +93,7 @@ AdOverlay& showAdOverlay(World& world, std::string title, float length, float cl
     Text& text = countdown.addComponent<Text>();
     text.color = Color{1, 1, 1, 1};
     text.fontSize = 64;
+    Button& content = countdown.addComponent<Button>();
 
     SceneObject& close = world.createObject("Close", &panel);
     rectOn(close, {1, 1}, {120, 120}, {-40, -40});
@@ -109,6 +115,8 @@ AdOverlay& showAdOverlay(World& world, std::string title, float length, float cl
     const TypeInfo* type = TypeRegistry::global().find("AdOverlay");
     button.onClick.bindings.push_back(
         Binding{Handle<Component>(&overlay), type->findOperation("Close"), {}, "FullScreenAd [AdOverlay].Close"});
+    content.onClick.bindings.push_back(
+        Binding{Handle<Component>(&overlay), type->findOperation("Click"), {}, "FullScreenAd [AdOverlay].Click"});
     overlay.showCountdown();
     return overlay;
 }

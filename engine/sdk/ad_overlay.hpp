@@ -6,7 +6,8 @@
 //
 //   FullScreenAd (Canvas, AdOverlay)      survives scene loads while it is up
 //     Panel (UIRect, Image)               the whole screen
-//       Countdown (UIRect, Text)          "Rewarded ad\n5": the whole seconds left
+//       Countdown (UIRect, Text, Button)  "Rewarded ad\n5": the whole seconds left; pressing it is
+//                                         a click on the ad (AdOverlay.Click)
 //       Close (UIRect, Image, Button)     calls AdOverlay.Close
 //         Label (UIRect, Text)            "X"
 //
@@ -42,12 +43,16 @@ public:
 
     // Called once with whether the ad was watched to its end.
     std::function<void(bool watched)> finished;
+    // Called at each click on the ad, while it is up.
+    std::function<void()> clicked;
 
     void onUpdate() override;
     void onDestroyed() override;
 
     // The close control: ends the overlay, not watched.
     void Close();
+    // A click on the ad: reported, and the ad plays on.
+    void Click();
     // Writes the title and the whole seconds left into the countdown text.
     void showCountdown();
 

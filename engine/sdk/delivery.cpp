@@ -53,7 +53,21 @@ void Delivery::setMode(DeliveryMode mode, int workers) {
         const std::lock_guard lock(mutex_);
         mode_ = mode;
     }
-    if (mode == DeliveryMode::Threaded) startWorkers(std::max(1, workers));
+    if (mode != DeliveryMode::Threaded) return;
+    startWorkers(std::max(1, workers));
+    // Callbacks still waiting for a frame end run now, on one worker, in the order they were due.
+    const std::lock_guard lock(mutex_);
+    std::stable_sort(frameItems_.begin(), frameItems_.end(), [](const Item& a, const Item& b) {
+        return a.dueFrameEnd != b.dueFrameEnd ? a.dueFrameEnd < b.dueFrameEnd : a.sequence < b.sequence;
+    });
+    Worker& worker = *workers_.front();
+    for (Item& item : frameItems_) {
+        item.dueTime = Clock::now();
+        item.sequence = nextSequence_++;
+        worker.items.push_back(std::move(item));
+    }
+    frameItems_.clear();
+    worker.wake.notify_one();
 }
 
 DeliveryMode Delivery::mode() const {

@@ -47,8 +47,10 @@ public:
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
 
-    // Switches the mode (and, threaded, the number of worker threads, at least one). Waits first
-    // until everything handed in so far has run. Main thread only.
+    // Switches the mode (and, threaded, the number of worker threads, at least one). Leaving the
+    // threaded mode waits until everything handed in so far has run; callbacks waiting for a frame
+    // end run at once on a worker when the threaded mode starts, in the order they were due. Main
+    // thread only.
     void setMode(DeliveryMode mode, int workers = 1);
     DeliveryMode mode() const;
 

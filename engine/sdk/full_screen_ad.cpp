@@ -99,10 +99,14 @@ void FullScreenAd::present(std::function<void(AdReward)> rewardEarned) {
     network_.showing_ = true;
     ++network_.shows_;
     const float closeAfter = behaviour_.user == UserAction::Close ? static_cast<float>(behaviour_.closeAfter) : -1.0f;
-    showAdOverlay(network_.world(), titleOf(format_), static_cast<float>(behaviour_.length), closeAfter,
-                  [self, rewardEarned = std::move(rewardEarned)](bool watched) mutable {
-                      self->finished(watched, std::move(rewardEarned));
-                  });
+    AdOverlay& overlay =
+        showAdOverlay(network_.world(), titleOf(format_), static_cast<float>(behaviour_.length), closeAfter,
+                      [self, rewardEarned = std::move(rewardEarned)](bool watched) mutable {
+                          self->finished(watched, std::move(rewardEarned));
+                      });
+    overlay.clicked = [self] {
+        self->network_.delivery_.deliver(self->lane_, 0, [self] { self->fire(&Events::clicked); });
+    };
     network_.delivery_.deliver(lane_, 0, [self, value = AdValue{behaviour_.paidMicros, behaviour_.currency}] {
         self->fire(&Events::opened);
         self->fire(&Events::impression);

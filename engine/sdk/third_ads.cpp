@@ -161,17 +161,20 @@ void ThirdAds::show(const std::string& unit, ThirdShowListener* listener) {
     }
     deliverVia(0, lifeline, [listener, unit] { listener->OnShowStart(unit); });
     const float closeAfter = behaviour.user == UserAction::Close ? static_cast<float>(behaviour.closeAfter) : -1.0f;
-    showAdOverlay(world_, "Ad", static_cast<float>(behaviour.length), closeAfter,
-                  [this, unit, listener, lifeline](bool watched) {
-                      {
-                          const std::lock_guard lock(mutex_);
-                          showing_ = false;
-                      }
-                      deliverVia(0, lifeline, [listener, unit, watched] {
-                          listener->OnShowComplete(
-                              unit, watched ? ThirdShowCompletionState::Completed : ThirdShowCompletionState::Skipped);
-                      });
-                  });
+    AdOverlay& overlay = showAdOverlay(
+        world_, "Ad", static_cast<float>(behaviour.length), closeAfter, [this, unit, listener, lifeline](bool watched) {
+            {
+                const std::lock_guard lock(mutex_);
+                showing_ = false;
+            }
+            deliverVia(0, lifeline, [listener, unit, watched] {
+                listener->OnShowComplete(
+                    unit, watched ? ThirdShowCompletionState::Completed : ThirdShowCompletionState::Skipped);
+            });
+        });
+    overlay.clicked = [this, unit, listener, lifeline] {
+        deliverVia(0, lifeline, [listener, unit] { listener->OnShowClick(unit); });
+    };
 }
 
 void ThirdAds::setBehaviour(AdBehaviour behaviour) {

@@ -271,4 +271,28 @@ TEST(AdTriggers, AnInterstitialReadyAtEnablingShowsAtOnceAndNoMediumRectangleIsA
     EXPECT_FALSE(trigger.isInvoking("show_int"));
 }
 
+TEST(AdTriggers, TheMediumRectangleShowsASecondAfterEnablingAndGoesWithTheObject) {
+    for (const bool routines : {false, true}) {
+        AdWorld w;
+        startedPrimary(w);
+        engine::SceneObject& panel = w.world.createObject("Panel");
+        panel.setActive(false);
+        if (routines)
+            panel.addComponent<LoadAdsWithCoruteen>().BigBannerShowCall = true;
+        else
+            panel.addComponent<LoadAds>().BigBannerShowCall = true;
+        panel.setActive(true);
+        engine::SceneObject* mrec = w.world.find("Banner-BottomLeft");
+        ASSERT_TRUE(mrec);
+        w.world.advanceSeconds(0.95);
+        EXPECT_FALSE(mrec->activeSelf()) << routines;
+        w.world.advanceSeconds(0.1);
+        EXPECT_TRUE(mrec->activeSelf()) << routines;
+        EXPECT_TRUE(AdmobAdsManager::isMRecShowing);
+        panel.setActive(false);
+        EXPECT_FALSE(mrec->activeSelf()) << routines;
+        EXPECT_FALSE(AdmobAdsManager::isMRecShowing);
+    }
+}
+
 }  // namespace

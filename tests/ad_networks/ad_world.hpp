@@ -34,8 +34,6 @@ struct AdWorld {
         world.log().addSink(log);
         world.device().overrideSystemMemoryMB(2048);
         world.system<engine::sdk::Delivery>().setMode(mode, workers);
-        ad_networks::MaxAdsManager::xyz_int = 0;
-        ad_networks::MaxAdsManager::xyz_rew = 0;
         AdmobAdsManager::ForeGroundedAD = false;
     }
 

@@ -67,6 +67,22 @@ TEST(MaxAdsManager, AlternatesRewardedRequestsWithTheThirdNetworkWhileTheTimeZon
     EXPECT_EQ(rewards, 3);
 }
 
+TEST(MaxAdsManager, TheFirstManagerOfARunStartsTheAlternationAfresh) {
+    {
+        AdWorld before;
+        before.mediation().Btn_LS_Rew([] {});
+        ASSERT_EQ(ad_networks::MaxAdsManager::xyz_rew, 1);
+    }
+    AdWorld w;
+    w.primary(false);
+    w.third();
+    auto& max = w.mediation();
+    EXPECT_EQ(ad_networks::MaxAdsManager::xyz_rew, 0);
+    int rewards = 0;
+    max.Btn_LS_Rew([&] { ++rewards; });
+    EXPECT_EQ(rewards, 0) << "the mediation network's turn, not the third network's";
+}
+
 TEST(MaxAdsManager, ASecondRewardedRequestWhileTheRoutineRunsIsDroppedYetToggles) {
     AdWorld w;
     w.primary(true);

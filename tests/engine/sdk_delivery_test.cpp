@@ -91,6 +91,25 @@ TEST(SdkDelivery, ThreadedCallbacksRunOnWorkersInLaneOrder) {
     }
 }
 
+TEST(SdkDelivery, ThreadedModeRunsWhatWaitedForAFrameEndInItsOrder) {
+    World world;
+    Delivery& delivery = world.system<Delivery>();
+    delivery.setMode(DeliveryMode::Deterministic);
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto record = [&](int n) {
+        return [&, n] {
+            const std::lock_guard lock(mutex);
+            order.push_back(n);
+        };
+    };
+    delivery.deliver(delivery.newLane(), 1, record(2));
+    delivery.deliver(delivery.newLane(), 0, record(1));
+    delivery.setMode(DeliveryMode::Threaded, 2);
+    delivery.waitIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 TEST(SdkDelivery, ThreadedCallbacksWaitingWhenTheWorldEndsNeverRun) {
     std::atomic<int> ran{0};
     {

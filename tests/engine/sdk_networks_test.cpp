@@ -190,6 +190,7 @@ TEST(SdkThirdNetwork, ShowsCompleteWhenWatchedAndAreSkippedWhenClosed) {
     EXPECT_EQ(ads.gameId(), "game-id-from-the-scene");
     EXPECT_TRUE(ads.testMode());
     ads.show("Rewarded", &listener);
+    adOverlayOnScreen(world)->Click();
     world.advanceSeconds(1.1);
     ads.show("Interstitial", &listener);
     world.advanceSeconds(1.1);
@@ -197,9 +198,9 @@ TEST(SdkThirdNetwork, ShowsCompleteWhenWatchedAndAreSkippedWhenClosed) {
     world.step();
     EXPECT_EQ(listener.heard,
               (std::vector<std::string>{"show failed Rewarded NotInitialized", "initialised", "loaded Rewarded",
-                                        "loaded Interstitial", "start Rewarded", "complete Rewarded Completed",
-                                        "start Interstitial", "complete Interstitial Skipped",
-                                        "show failed Interstitial NotReady"}));
+                                        "loaded Interstitial", "start Rewarded", "click Rewarded",
+                                        "complete Rewarded Completed", "start Interstitial",
+                                        "complete Interstitial Skipped", "show failed Interstitial NotReady"}));
 }
 
 TEST(SdkThirdNetwork, ARemovedListenerHearsNothingMore) {

@@ -33,6 +33,7 @@ struct SdkWorld {
         ad->onPaid(
             [this](AdValue v) { events.push_back("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode); });
         ad->onFullScreenContentClosed([this] { events.push_back("closed"); });
+        ad->onClicked([this] { events.push_back("clicked"); });
         ad->onFullScreenContentFailed([this](AdError e) { events.push_back("failed: " + e.message); });
         return ad;
     }
@@ -120,6 +121,21 @@ TEST(SdkPrimaryAds, ClosingEarlyEarnsNothingWhetherTheUserOrThePlayerCloses) {
         ASSERT_FALSE(w.events.empty());
         EXPECT_EQ(w.events.back(), "closed");
     }
+}
+
+TEST(SdkPrimaryAds, PressingTheAdIsAClickAndTheAdPlaysOn) {
+    SdkWorld w;
+    auto ad = w.loadRewarded();
+    ASSERT_TRUE(ad);
+    ad->show(nullptr);
+    w.world.step();
+    w.events.clear();
+    AdOverlay* overlay = adOverlayOnScreen(w.world);
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->countdown->object().getComponent<engine::Button>()->click());
+    w.world.step();
+    EXPECT_EQ(w.events, (std::vector<std::string>{"clicked"}));
+    EXPECT_EQ(adOverlayOnScreen(w.world), overlay);
 }
 
 TEST(SdkPrimaryAds, AShowThatCannotOpenReportsOnlyFailedToOpen) {
