@@ -39,7 +39,9 @@ constexpr const char* kUpsert =
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM preferences ORDER BY key";
-constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
+// The full check, not quick_check: on a read-only connection quick_check passes a file whose keys
+// stand out of order (a damaged key), which look-ups then miss and sets add a second time.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check(1)";
 constexpr const char* kCountTable = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'";
 constexpr const char* kOtherTables =
     "SELECT group_concat(name, ', ') FROM sqlite_master"
@@ -224,8 +226,9 @@ PreferenceStore::Opened PreferenceStore::openDatabase(const std::string& path, b
     sqlite3_busy_timeout(db, 2000);
 
     if (readOnly) {
-        // The store is small: checking every page finds damage before the game relies on it.
-        const std::optional<std::string> verdict = firstText(db, kQuickCheck);
+        // The store is small: checking every page and the order of its keys finds damage before the
+        // game relies on it.
+        const std::optional<std::string> verdict = firstText(db, kIntegrityCheck);
         if (!verdict) {
             return failFromDb();
         }

@@ -99,8 +99,9 @@ private:
 
     PreferenceStore(Opened opened, ProblemSink onProblem);
     /// Read-write: switches to WAL, creates the table and prepares the statements. Read-only (an
-    /// existing file, before any read-write connection touches it): reads every page and, when the
-    /// table exists, checks its shape; that connection is only for the check.
+    /// existing file, before any read-write connection touches it): reads every page, checks that the
+    /// keys stand in order and, when the table exists, checks its shape; that connection is only for
+    /// the check.
     static Opened openDatabase(const std::string& path, bool readOnly);
     /// Prepares the store's statements into `into`; on failure sets its code and error.
     static bool prepareStatements(sqlite3* db, Opened& into);

@@ -237,6 +237,21 @@ void damagedPage(const fs::path& file) {
     writeFile(file, bytes);
 }
 
+// Every page reads, but two keys stand in the wrong order, as after a bit flip inside a key: a
+// look-up then misses a key the store holds, and a set beside it adds the key a second time.
+void keysOutOfOrder(const fs::path& file) {
+    {
+        const auto store = PreferenceStore::open(file.string());
+        store->setInt("TotalCoinA", 1);
+        store->setInt("TotalCoinB", 2);
+    }
+    std::string bytes = readFile(file);
+    const std::size_t at = bytes.find("TotalCoinA");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 9] = 'C';  // now "TotalCoinC" stands before "TotalCoinB"
+    writeFile(file, bytes);
+}
+
 void runSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -271,7 +286,8 @@ TEST_P(PreferenceStoreBrokenFile, IsKeptAsideReportedOnceAndAnEmptyStoreStarts) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PreferenceStoreBrokenFile,
                          ::testing::Values(BrokenFile{"GarbageBytes", garbageBytes},
-                                           BrokenFile{"DamagedPage", damagedPage}),
+                                           BrokenFile{"DamagedPage", damagedPage},
+                                           BrokenFile{"KeysOutOfOrder", keysOutOfOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A database of another program is the user's: it is neither adopted nor set aside.
