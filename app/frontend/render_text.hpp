@@ -12,6 +12,7 @@ namespace frontend {
 // The font file: $CITYDRIVE_FONT when set, else DejaVuSans.ttf of the DejaVu fonts package.
 std::filesystem::path defaultFontPath();
 
+// A GL texture and its size: a set text's, or a sprite's (render_sprites.hpp).
 struct TextTexture {
     unsigned texture = 0;
     int width = 0;  // pixels

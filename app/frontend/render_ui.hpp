@@ -4,10 +4,10 @@
 // the surface. On a control's object its image is drawn first, then its slider, then its text.
 //
 // Images are drawn in their colour, times their sprite's shape when they have one
-// (render_sprites.hpp); a filled image only its fill share, from the left. A slider is
-// a dark track with a light bar up to its value. A text is centred in its rectangle, its font size
-// grown and shrunk with the rectangle's UI scale. The image of a button is darker while the
-// player holds it down, and greyed while the button is not interactable.
+// (render_sprites.hpp); a filled image only its fill share, from the left. A slider is a dark track
+// with a light bar up to its value. A text is centred in its rectangle, its font size grown and
+// shrunk with the rectangle's UI scale. The image of a button is darker while the player holds it
+// down, and greyed while the button is not interactable.
 //
 // A minimap shows, inside its rectangle, the map view its camera sees (drawn by the 3D renderer
 // through MapView), its route as a line in the route's colour, the followed player (its own item)
