@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/exact_ray.hpp"
 #include "engine/physics/joint.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/runtime/scene_object.hpp"
@@ -723,8 +724,19 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const BulletWorld::State& state, const btVector3& from, const btVector3& to,
                 const BulletWorld::Accept& accept)
         : ClosestRayResultCallback(from, to), state(state), accept(accept) {}
+    // Boxes are met here, exactly (exact_ray.hpp), and left out of Bullet's own test.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !isTriggerObject(proxy) && ClosestRayResultCallback::needsCollision(proxy);
+        if (isTriggerObject(proxy) || !ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!isBoxObject(object)) return true;
+        float fraction;
+        btVector3 normal;
+        if (rayMeetsBox(object, m_rayFromWorld, m_rayToWorld, m_closestHitFraction, fraction, normal)) {
+            btCollisionWorld::LocalRayResult hit(&object, nullptr, normal, fraction);
+            // Bullet asks this while it walks its broadphase, between the results it reports.
+            const_cast<RayCallback*>(this)->addSingleResult(hit, true);
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
         const int hitPart = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;

@@ -1,6 +1,5 @@
 #include "engine/physics/vehicle_body.hpp"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -8,6 +7,7 @@
 #include <numbers>
 
 #include "engine/physics/bullet_world.hpp"
+#include "engine/physics/exact_ray.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/world.hpp"
@@ -37,15 +37,23 @@ public:
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
                 : ClosestRayResultCallback(from, to), self(self) {}
+            // Boxes are met here, exactly (exact_ray.hpp): Bullet's own test misses large ones.
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (object == &self || !object->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (&object == &self || !object.hasContactResponse()) return false;
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                if (!isBoxObject(object)) return true;
+                float fraction;
+                btVector3 normal;
+                if (rayMeetsBox(object, m_rayFromWorld, m_rayToWorld, m_closestHitFraction, fraction, normal)) {
+                    btCollisionWorld::LocalRayResult hit(&object, nullptr, normal, fraction);
+                    // Bullet asks this while it walks its broadphase, between the results it reports.
+                    const_cast<Callback*>(this)->addSingleResult(hit, true);
+                }
+                return false;
             }
             const btCollisionObject& self;
         } callback(from, to, chassis_);
-        // The sub-simplex ray test misses large boxes (a long road) now and then; this one does not.
-        callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         if (const btBroadphaseProxy* proxy = chassis_.getBroadphaseHandle()) {
             callback.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
             callback.m_collisionFilterMask = proxy->m_collisionFilterMask;

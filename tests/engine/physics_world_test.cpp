@@ -2,6 +2,7 @@
 // queries, the same result on every run, and bad physics values in scene files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -212,6 +213,28 @@ TEST(PhysicsWorldTest, QueriesSeeTransformsMovedSinceTheLastQuery) {
         ASSERT_TRUE(longer.has_value());
         EXPECT_NEAR(longer->distance, 7, 1e-3f);
     }
+}
+
+// A ray meets a box as large as a long road wherever it comes down on it, even far from the box's
+// centre (the approximate ray test Bullet uses by default loses its way on such boxes and misses).
+TEST(PhysicsWorldTest, RaysFindLargeBoxesEverywhereOnThem) {
+    World world;
+    SceneObject& road = world.createObject("road");
+    road.transform().setPosition({0, -0.5f, 0});
+    road.addComponent<BoxCollider>().size = {400, 1, 4000};
+    Physics& physics = world.system<Physics>();
+    int missed = 0, wrong = 0;
+    for (float x = -190; x <= 190; x += 38)
+        for (float z = -1990; z <= 1990; z += 199) {
+            const auto hit = physics.raycast({x, 2, z}, {0.3f, -1, 0.1f}, 10);
+            if (!hit) {
+                ++missed;
+                continue;
+            }
+            if (std::abs(hit->point.y) > 1e-3f || hit->normal.y < 0.999f) ++wrong;
+        }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 // A heap of crates and balls dropped, turned, onto the road and into each other.
