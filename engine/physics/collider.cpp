@@ -78,15 +78,28 @@ ShapeDescription MeshCollider::shape() const {
     return d;
 }
 
-void MeshCollider::onEnabled() {
+std::vector<FieldProblem> MeshCollider::problems() const {
+    std::vector<FieldProblem> out;
     if (triangles.size() % 3 != 0)
-        throw SceneDataError("the MeshCollider of " + object().name() + " has " + std::to_string(triangles.size()) +
-                             " triangle indices, not a multiple of 3");
-    const auto bad = std::find_if(triangles.begin(), triangles.end(),
-                                  [&](int i) { return i < 0 || static_cast<std::size_t>(i) >= vertices.size(); });
-    if (bad != triangles.end())
-        throw SceneDataError("the MeshCollider of " + object().name() + " has the triangle index " +
-                             std::to_string(*bad) + " for " + std::to_string(vertices.size()) + " vertices");
+        out.push_back({"triangles", std::nullopt, "", "three vertex indices per triangle (a multiple of 3)",
+                       std::to_string(triangles.size()) + " indices"});
+    const std::string vertexRange = vertices.empty()
+                                        ? "a vertex index (the mesh has no vertices)"
+                                        : "a vertex index from 0 to " + std::to_string(vertices.size() - 1);
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertices.size())
+            out.push_back({"triangles", i, "", vertexRange, std::to_string(triangles[i])});
+    return out;
+}
+
+void MeshCollider::onEnabled() {
+    const std::vector<FieldProblem> found = problems();
+    if (!found.empty()) {
+        const FieldProblem& p = found.front();
+        const std::string at = p.index ? p.field + "[" + std::to_string(*p.index) + "]" : p.field;
+        throw SceneDataError("the MeshCollider of " + object().name() + ": " + at + ": expected " + p.expected +
+                             ", found " + p.found);
+    }
     Collider::onEnabled();
 }
 

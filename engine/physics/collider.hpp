@@ -16,6 +16,7 @@
 #include "engine/base/math.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/runtime/handle.hpp"
+#include "engine/runtime/reflection.hpp"
 
 namespace engine {
 
@@ -78,7 +79,10 @@ public:
     std::vector<Vec3> vertices;  // local space, metres
     std::vector<int> triangles;  // three indices into `vertices` per triangle
     ShapeDescription shape() const override;
-    // A scene-data error when an index is outside `vertices` or the count is not a multiple of 3.
+    // What is wrong with the mesh: an index count that is not a multiple of 3, each index outside
+    // `vertices`. A scene file with such a mesh does not load (the problems name their JSON paths).
+    std::vector<FieldProblem> problems() const;
+    // A scene-data error naming the object for the first of problems(), for meshes made by code.
     void onEnabled() override;
 };
 

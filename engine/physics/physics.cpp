@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/physics/bullet_world.hpp"
+#include "engine/physics/collision_layers.hpp"
 #include "engine/physics/rag_doll.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/scene_object.hpp"
@@ -43,6 +44,7 @@ Physics::~Physics() = default;
 
 void Physics::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    changed_ = true;  // the queries filter by the objects' masks in the dynamics world
     const auto set = [collide](LayerMask& mask, int layer) {
         mask = collide ? mask | (1u << layer) : mask & ~(1u << layer);
     };
@@ -331,7 +333,13 @@ void registerPhysicsTypes() {
     registerComponent<MeshCollider>("MeshCollider")
         .base<Collider>()
         .field("vertices", &MeshCollider::vertices)
-        .field("triangles", &MeshCollider::triangles);
+        .field("triangles", &MeshCollider::triangles)
+        .check([](const MeshCollider& mesh) { return mesh.problems(); });
+    registerRecord<LayerPair>("LayerPair").field("a", &LayerPair::a).field("b", &LayerPair::b);
+    registerComponent<CollisionLayers>("CollisionLayers")
+        .field("names", &CollisionLayers::names)
+        .field("ignore", &CollisionLayers::ignore)
+        .check([](const CollisionLayers& layers) { return layers.problems(); });
     registerRecord<Joint>("Joint")
         .field("connectedBody", &Joint::connectedBody)
         .field("anchor", &Joint::anchor)

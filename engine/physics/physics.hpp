@@ -179,7 +179,8 @@ private:
 };
 
 // Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RigidBody, ConeTwistJoint,
-// HingeJoint and RagDoll (and the shared collider, body and joint fields) for scene files.
+// HingeJoint, RagDoll and CollisionLayers (and the shared collider, body and joint fields) for scene
+// files.
 void registerPhysicsTypes();
 
 }  // namespace engine

@@ -121,6 +121,17 @@ struct OperationInfo {
     std::function<Value(Component&, const Value&, const Value&)> callWithTwo;
 };
 
+// A problem that a component type's own check finds in the values a scene file gave it: at the
+// field `field`, its element `index` when given and that element's record field `key` when not
+// empty; what was expected there and what was found.
+struct FieldProblem {
+    std::string field;
+    std::optional<std::size_t> index;
+    std::string key;
+    std::string expected;
+    std::string found;
+};
+
 struct EnumInfo {
     std::string name;
     std::vector<std::string> values;  // value i is named values[i]
@@ -136,6 +147,10 @@ public:
     void* (*self)(Component*) = nullptr;                 // component pointer -> address of the T object
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The type's own check of values that depend on each other (a mesh's indices on its vertices),
+    // run by the scene loader on a component given the file's values: each problem is reported at
+    // its field's place in the file, so the scene does not load. Empty for most types.
+    std::function<std::vector<FieldProblem>(const Component&)> check;
     bool registered = false;  // false while the record is a stand-in made by TypeRegistry::ofComponent
 
     const TypeInfo* base() const;
@@ -382,6 +397,13 @@ public:
     template <class B>
     TypeBuilder& base() {
         if (info_) info_->baseType = typeid(B);
+        return *this;
+    }
+
+    // Sets the type's check (TypeInfo::check): `fn(const T&)` returns the problems it finds.
+    template <class Fn>
+    TypeBuilder& check(Fn fn) {
+        if (info_) info_->check = [fn](const Component& c) { return fn(static_cast<const T&>(c)); };
         return *this;
     }
 

@@ -630,6 +630,7 @@ private:
             else
                 problems_.add(c.enabled->at, "true or false", describeJson(*c.enabled->value));
         }
+        bool fieldsRead = true;
         for (const auto& [name, v] : c.fields) {
             const FieldInfo* field = c.info->findField(name);
             if (!field) {
@@ -642,8 +643,30 @@ private:
             }
             if (FieldAssign assign = convertValue(field->type, *v.value, v.at, v.scope, *this, problems_))
                 planned.fields.emplace_back(field, std::move(assign));
+            else
+                fieldsRead = false;
         }
+        if (fieldsRead && c.info->check) runCheck(c, planned);
         return planned;
+    }
+
+    // The type's own check, on a component given the file's values (references read as empty).
+    void runCheck(const ComponentDraft& c, const PlannedComponent& planned) {
+        struct NoTargets : SceneTargets {
+            SceneObject* object(std::size_t) const override { return nullptr; }
+            Component* component(std::size_t, std::size_t) const override { return nullptr; }
+        };
+        const std::unique_ptr<Component> made = c.info->create();
+        void* self = c.info->self(made.get());
+        for (const auto& [field, assign] : planned.fields) assign(NoTargets{}, field->address(self));
+        for (const FieldProblem& p : c.info->check(*made)) {
+            const auto written =
+                std::find_if(c.fields.begin(), c.fields.end(), [&](const auto& f) { return f.first == p.field; });
+            ScenePlace at = written != c.fields.end() ? written->second.at : c.at.key("fields").key(p.field);
+            if (p.index) at = at.index(*p.index);
+            if (!p.key.empty()) at = at.key(p.key);
+            problems_.add(at, p.expected, p.found);
+        }
     }
 
     std::string label(std::size_t i, const PlannedObject& p) const {

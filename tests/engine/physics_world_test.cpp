@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/collision_layers.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_loader.hpp"
@@ -119,6 +120,31 @@ TEST(PhysicsWorldTest, LayersThatDoNotMeetPassThroughEachOther) {
     world.advanceSeconds(2);
     EXPECT_LT(onOne.transform().position().y, -5);  // fell through the road
     EXPECT_NEAR(onZero.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsWorldTest, CollisionLayersSetTheMatrixWhileEnabled) {
+    World world;
+    ground(world, 2);
+    RigidBody& car = ball(world, "car", {0, 2, 0}, 1);
+    SceneObject& settings = world.createObject("settings");
+    auto& layers = settings.addComponent<engine::CollisionLayers>();
+    layers.setEnabled(false);
+    layers.names = {"Default", "Car", "Road"};
+    layers.ignore = {{"Car", "Road"}};
+    layers.setEnabled(true);
+    Physics& physics = world.system<Physics>();
+    EXPECT_EQ(layers.layer("Road"), 2);
+    EXPECT_EQ(layers.layer("Sky"), -1);
+    EXPECT_FALSE(physics.layersCollide(1, 2));
+    EXPECT_FALSE(physics.layersCollide(2, 1));
+    EXPECT_TRUE(physics.layersCollide(0, 2));
+    // The road is not there for the car's layer: not for a ray on it, and not for the fall.
+    EXPECT_FALSE(physics.raycast({0, 1, 0}, {0, -1, 0}, 5, physics.layerMask(1)).has_value());
+    world.advanceSeconds(1);
+    EXPECT_LT(car.transform().position().y, -1);
+    layers.setEnabled(false);
+    EXPECT_TRUE(physics.layersCollide(1, 2));
+    EXPECT_TRUE(physics.raycast({0, 1, 0}, {0, -1, 0}, 5, physics.layerMask(1)).has_value());
 }
 
 TEST(PhysicsWorldTest, RaysAndSweptSpheresFindTheNearestSolidColliderOnTheGivenLayers) {
@@ -286,6 +312,14 @@ TEST(PhysicsWorldTest, BadPhysicsValuesInASceneAreReportedWithTheirPlace) {
          "fields.size: expected a vector3 with parts from 0 to 10000"},
         {R"({"type": "SphereCollider", "fields": {"radius": 1e9}})", "fields.radius: expected a float from 0 to 10000"},
         {R"({"type": "CapsuleCollider", "fields": {"height": -1}})", "fields.height: expected a float from 0 to 10000"},
+        {R"({"type": "MeshCollider", "fields": {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 2, 3]}})",
+         "fields.triangles[2]: expected a vertex index from 0 to 2, found 3"},
+        {R"({"type": "MeshCollider", "fields": {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 2]}})",
+         "fields.triangles: expected three vertex indices per triangle (a multiple of 3), found 2 indices"},
+        {R"({"type": "CollisionLayers", "fields": {"names": ["Default", "Car"], "ignore": [{"a": "Car", "b": "Cars"}]}})",
+         "fields.ignore[0].b: expected the name of a layer in names (Default, Car), found \"Cars\""},
+        {R"({"type": "CollisionLayers", "fields": {"names": ["Default", "Car", "Car"]}})",
+         "fields.names[2]: expected a layer name not used before, found \"Car\""},
     };
     engine::testing::TempDir dir;
     World world;
