@@ -122,6 +122,31 @@ TEST(PhysicsWorldTest, LayersThatDoNotMeetPassThroughEachOther) {
     EXPECT_NEAR(onZero.transform().position().y, 0.5f, 0.02f);
 }
 
+// A kinematic body moved by its transform pushes the dynamic bodies in its way and is not pushed back.
+TEST(PhysicsWorldTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
+    World world;
+    ground(world);
+    SceneObject& pusher = world.createObject("pusher");
+    pusher.transform().setPosition({-3, 0.75f, 0});
+    pusher.addComponent<BoxCollider>().size = {1, 1.5f, 3};
+    pusher.addComponent<RigidBody>().isKinematic = true;
+    RigidBody& box = crate(world, "crate", {0, 0.5f, 0});
+    box.mass = 50;
+    world.advanceSeconds(0.5);   // the crate settles on the road
+    constexpr float kSpeed = 3;  // metres per second
+    for (int frame = 0; frame < 120; ++frame) {
+        pusher.transform().translate({kSpeed / 60, 0, 0});
+        world.step();
+        // Never inside the pusher: the crate's near face stays at or ahead of the pusher's front.
+        ASSERT_GT(box.transform().position().x - 0.5f, pusher.transform().position().x + 0.5f - 0.05f)
+            << "frame " << frame;
+    }
+    EXPECT_NEAR(pusher.transform().position().x, -3 + 2 * kSpeed, 1e-3f);  // not held back
+    EXPECT_GT(box.transform().position().x, 2.5f);                         // carried 2.5 m and more
+    EXPECT_NEAR(box.transform().position().z, 0, 0.2f);
+    EXPECT_GT(box.velocity.x, kSpeed * 0.8f);
+}
+
 TEST(PhysicsWorldTest, CollisionLayersSetTheMatrixWhileEnabled) {
     World world;
     ground(world, 2);
