@@ -225,6 +225,8 @@ struct BulletWorld::State {
     // Puts the Bullet object where the game has put the collider or body, when that is elsewhere.
     void placeCollider(ColliderSlot& slot, const Collider& c);
     void placeBody(BodySlot& slot);
+    // Brings the broadphase bounds of the objects moved since up to date, for a query.
+    void flushAabbs();
     void removeUnseen();
     void writeBack(BodySlot& slot);
     void placeAttachments();
@@ -258,6 +260,9 @@ struct BulletWorld::State {
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once no body holds them
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     std::uint64_t pass = 0;
+    // Objects moved by the game whose broadphase bounds are not yet where they are: a query brings
+    // them up to date, a step does for every object.
+    std::vector<btCollisionObject*> staleAabbs;
 };
 
 BulletWorld::BulletWorld(const WorldSettings& settings) : state_(std::make_unique<State>(settings)) {}
@@ -268,6 +273,7 @@ BulletWorld::~BulletWorld() = default;
 void BulletWorld::sync(const std::vector<Collider*>& colliders, const std::vector<RigidBody*>& bodies,
                        const LayerMask* matrix) {
     State& s = *state_;
+    s.flushAabbs();  // while every object moved since the last sync still exists
     ++s.pass;
     for (RigidBody* b : bodies) {
         const std::uint64_t key = keyOf(b->handleId());
@@ -384,7 +390,7 @@ void BulletWorld::State::placeBody(BodySlot& slot) {
     btRigidBody& rigid = *slot.rigid;
     rigid.setWorldTransform(objectFrame(b.object()) * slot.offset);
     if (slot.dynamic) rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-    world.updateSingleAabb(&rigid);
+    staleAabbs.push_back(&rigid);
     slot.position = position;
     slot.rotation = rotation;
 }
@@ -393,7 +399,12 @@ void BulletWorld::State::placeCollider(ColliderSlot& slot, const Collider& c) {
     const btTransform frame = colliderFrame(c);
     if (sameFrame(frame, slot.object->getWorldTransform())) return;
     slot.object->setWorldTransform(frame);
-    world.updateSingleAabb(slot.object.get());
+    staleAabbs.push_back(slot.object.get());
+}
+
+void BulletWorld::State::flushAabbs() {
+    for (btCollisionObject* o : staleAabbs) world.updateSingleAabb(o);
+    staleAabbs.clear();
 }
 
 bool BulletWorld::refreshPoses() {
@@ -582,17 +593,22 @@ void BulletWorld::State::dropJoint(JointSlot& slot) {
 
 void BulletWorld::simulate(int steps, float stepSeconds) {
     State& s = *state_;
+    if (steps > 0 && !s.attachments.empty()) s.flushAabbs();  // the wheels' rays look before the step
     for (int i = 0; i < steps; ++i) {
         for (const State::AttachmentSlot& a : s.attachments)
             if (a.on) a.attachment->beforeStep(stepSeconds);
         s.world.stepSimulation(stepSeconds, 0, stepSeconds);
     }
-    if (steps > 0)
+    if (steps > 0) {
+        s.staleAabbs.clear();  // each step brings every object's bounds up to date
         for (auto& b : s.bodies)
             if (b->dynamic && b->body) s.writeBack(*b);
+    }
+    if (s.triggers.empty()) return;
     for (ColliderSlot* t : s.triggers)
         if (const Collider* c = t->collider.get()) t->object->setWorldTransform(colliderFrame(*c));
     // The trigger contacts are found where everything is now, moved by the steps or by the game.
+    s.staleAabbs.clear();
     s.world.updateAabbs();
     s.world.computeOverlappingPairs();
 }
@@ -694,6 +710,7 @@ bool BulletWorld::overlaps(const Collider& a, const Collider& b) const {
 std::vector<BulletWorld::Push> BulletWorld::contacts(const Collider& moving, const Vec3& offset,
                                                      LayerMask layers) const {
     State& s = *state_;
+    s.flushAabbs();
     ProbeObject probe(moving, offset);
     OverlapCallback found(&probe.object);
     found.m_collisionFilterGroup = static_cast<int>(layers);
@@ -798,6 +815,7 @@ void filterBy(Callback& callback, LayerMask layers) {
 
 std::optional<BulletWorld::Hit> BulletWorld::raycast(const Vec3& from, const Vec3& to, LayerMask layers,
                                                      const Accept& accept) const {
+    state_->flushAabbs();
     RayCallback callback(*state_, toBt(from), toBt(to), accept);
     filterBy(callback, layers);
     state_->world.rayTest(toBt(from), toBt(to), callback);
@@ -810,6 +828,7 @@ std::optional<BulletWorld::Hit> BulletWorld::raycast(const Vec3& from, const Vec
 
 std::optional<BulletWorld::Hit> BulletWorld::sphereCast(const Vec3& from, const Vec3& to, float radius,
                                                         LayerMask layers) const {
+    state_->flushAabbs();
     btSphereShape ball(std::max(radius, kMinExtent));
     SweepCallback callback(toBt(from), toBt(to));
     filterBy(callback, layers);
@@ -826,6 +845,7 @@ std::optional<BulletWorld::Hit> BulletWorld::shapeCast(const Collider& moving, c
                                                        LayerMask layers, const Accept& accept) const {
     const BuiltShape built = buildShape(moving.shape());
     if (!built.shape->isConvex()) return std::nullopt;
+    state_->flushAabbs();
     btTransform start = colliderFrame(moving);
     start.setOrigin(start.getOrigin() + toBt(from));
     btTransform end = start;
