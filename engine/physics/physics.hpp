@@ -16,7 +16,7 @@
 // a frame, at the step or at the first query of a frame without one, and again at the first query
 // after a collider, body or joint was enabled or disabled or a collider's shape changed; between
 // those a query only moves what moved. Other changes to a collider or body (isTrigger, isKinematic,
-// a layer, a mass) reach the queries at the next frame.
+// a layer, a mass, a collider moved within its own rigid body) reach the queries at the next frame.
 //
 // Layers. Two colliders collide, make trigger contacts and are found by queries only where the
 // collision matrix lets their layers meet (all layers meet by default).
