@@ -153,7 +153,7 @@ struct BodySlot {
         btTransform offset;  // in the body's frame
         btCollisionShape* shape;
         bool operator==(const Part& o) const {
-            return slot == o.slot && shape == o.shape && nearFrame(offset, o.offset);
+            return slot == o.slot && shape == o.shape && (offset == o.offset || nearFrame(offset, o.offset));
         }
     };
     Handle<RigidBody> body;
@@ -225,8 +225,10 @@ struct BulletWorld::State {
     // Puts the Bullet object where the game has put the collider or body, when that is elsewhere.
     void placeCollider(ColliderSlot& slot, const Collider& c);
     void placeBody(BodySlot& slot);
-    // Brings the broadphase bounds of the objects moved since up to date, for a query.
+    // Brings the broadphase bounds of the objects moved since up to date, for a query; or of those
+    // within an attachment's reach, for what it does before a step (the step updates the rest).
     void flushAabbs();
+    void flushAabbsNearAttachments();
     void removeUnseen();
     void writeBack(BodySlot& slot);
     void placeAttachments();
@@ -320,7 +322,11 @@ void BulletWorld::State::syncCollider(Collider& c, const LayerMask* matrix) {
     slot->body = owner ? keyOf(rigidBody->handleId()) : 0;
 
     if (role == Role::BodyPart) {
-        const btTransform offset = objectFrame(rigidBody->object()).inverse() * colliderFrame(c);
+        // A collider on the body's own object sits at its centre, scaled, unturned: exactly that.
+        const btTransform offset =
+            &c.object() == &rigidBody->object()
+                ? btTransform(btQuaternion::getIdentity(), toBt(c.center.scaled(c.transform().lossyScale())))
+                : objectFrame(rigidBody->object()).inverse() * colliderFrame(c);
         owner->nextParts.push_back({slot, offset, slot->built.shape.get()});
         return;
     }
@@ -405,6 +411,26 @@ void BulletWorld::State::placeCollider(ColliderSlot& slot, const Collider& c) {
 void BulletWorld::State::flushAabbs() {
     for (btCollisionObject* o : staleAabbs) world.updateSingleAabb(o);
     staleAabbs.clear();
+}
+
+void BulletWorld::State::flushAabbsNearAttachments() {
+    std::vector<std::pair<btVector3, float>> reaches;
+    for (const AttachmentSlot& a : attachments)
+        if (a.on) reaches.emplace_back(a.on->getCenterOfMassPosition(), a.attachment->reach());
+    if (reaches.empty()) return;
+    std::erase_if(staleAabbs, [&](btCollisionObject* o) {
+        btVector3 low, high;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+        for (const auto& [centre, radius] : reaches) {
+            const btVector3 nearest(std::clamp(centre.x(), low.x(), high.x()),
+                                    std::clamp(centre.y(), low.y(), high.y()),
+                                    std::clamp(centre.z(), low.z(), high.z()));
+            if (nearest.distance2(centre) > radius * radius) continue;
+            world.updateSingleAabb(o);
+            return true;
+        }
+        return false;
+    });
 }
 
 bool BulletWorld::refreshPoses() {
@@ -593,7 +619,7 @@ void BulletWorld::State::dropJoint(JointSlot& slot) {
 
 void BulletWorld::simulate(int steps, float stepSeconds) {
     State& s = *state_;
-    if (steps > 0 && !s.attachments.empty()) s.flushAabbs();  // the wheels' rays look before the step
+    if (steps > 0) s.flushAabbsNearAttachments();
     for (int i = 0; i < steps; ++i) {
         for (const State::AttachmentSlot& a : s.attachments)
             if (a.on) a.attachment->beforeStep(stepSeconds);

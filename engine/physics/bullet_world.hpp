@@ -71,6 +71,9 @@ public:
         virtual void attach(btDynamicsWorld& world, btRigidBody& body) = 0;
         virtual void detach(btDynamicsWorld& world) = 0;
         virtual void beforeStep(float stepSeconds) = 0;
+        // Metres from the body's centre of mass within which what it does before a step looks at
+        // the world (the wheels' rays): objects moved there by the game are brought up to date first.
+        virtual float reach() const = 0;
     };
     void addAttachment(const RigidBody& body, Attachment& attachment);
     void removeAttachment(Attachment& attachment);

@@ -190,6 +190,8 @@ std::uint64_t Physics::sequenceOf(const Collider& collider) const {
 }
 
 std::map<Physics::PairKey, Physics::Contact> Physics::currentContacts() {
+    const std::vector<std::pair<Collider*, Collider*>> overlaps = bullet_->triggerOverlaps();
+    if (overlaps.empty()) return {};
     std::unordered_map<std::uint64_t, std::uint64_t> sequences;
     for (const Entry& e : colliders_) sequences.emplace(keyOf(e.collider.id()), e.sequence);
     const auto sideOf = [](Collider& c, RigidBody* body) {
@@ -197,7 +199,7 @@ std::map<Physics::PairKey, Physics::Contact> Physics::currentContacts() {
         return Side{&c, bodyObject != &c.object() ? ObjectRef(bodyObject) : ObjectRef()};
     };
     std::map<PairKey, Contact> out;
-    for (const auto& [trigger, other] : bullet_->triggerOverlaps()) {
+    for (const auto& [trigger, other] : overlaps) {
         if (!participates(trigger) || !participates(other)) continue;
         RigidBody* triggerBody = trigger->attachedRigidBody();
         RigidBody* otherBody = other->attachedRigidBody();

@@ -101,7 +101,15 @@ struct VehicleBody::State : BulletWorld::Attachment {
             info.m_rollInfluence = w.rollInfluence;
         }
         for (int i = 0; i < vehicle->getNumWheels(); ++i) apply(i);
+        // The farthest a wheel's ray reaches from the body's centre: its mount, then down its spring
+        // at full stretch and its radius.
+        reachMetres = 0;
+        for (const WheelSettings& w : wheels)
+            reachMetres = std::max(reachMetres, (toChassis * toBt(w.mount)).length() + w.suspensionRestLength +
+                                                    w.suspensionTravel + w.radius);
     }
+
+    float reach() const override { return reachMetres; }
 
     void detach(btDynamicsWorld&) override {
         vehicle.reset();
@@ -156,6 +164,7 @@ struct VehicleBody::State : BulletWorld::Attachment {
     std::unique_ptr<WheelRays> rays;
     std::unique_ptr<btRaycastVehicle> vehicle;  // while attached
     btTransform toChassis;                      // the car's frame in the Bullet body's, while attached
+    float reachMetres = 0;                      // of the wheels' rays from the body's centre, while attached
 };
 
 VehicleBody::VehicleBody(RigidBody& chassis, std::vector<WheelSettings> wheels) : state_(std::make_unique<State>()) {

@@ -175,6 +175,24 @@ TEST_F(VehicleBodyTest, ACarOffARampLeavesTheGroundAndLandsAgain) {
     EXPECT_LT(car->transform().position().y, 0.3f);
 }
 
+// The wheels stand on what the game has just put under them, in the very next step.
+TEST_F(VehicleBodyTest, WheelsStandOnABodyMovedUnderThemThisFrame) {
+    VehicleBody& wheels = makeCar();
+    world.advanceSeconds(1);
+    SceneObject& platform = world.createObject("platform");
+    platform.transform().setPosition({60, 0.05f, 0});
+    platform.addComponent<RigidBody>().isKinematic = true;
+    platform.addComponent<BoxCollider>().size = {4, 0.1f, 6};
+    world.step();
+    platform.transform().setPosition({0, 0.05f, 0});  // its top 10 cm above the road, under every wheel
+    world.step();
+    for (int i = 0; i < wheels.wheelCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(wheels.pose(i).grounded);
+        EXPECT_GT(wheels.pose(i).position.y, 0.1f + 0.35f - 0.03f);  // on the platform, not the road
+    }
+}
+
 TEST_F(VehicleBodyTest, AKinematicBodyCarriesItsWheelsWithoutForces) {
     VehicleBody& wheels = makeCar();
     car->getComponent<RigidBody>()->isKinematic = true;
