@@ -414,7 +414,7 @@ void BM_BusyStreetRaw(benchmark::State& state) {
 }
 
 // The walks of `count` pedestrians, each a kinematic capsule moved by its CharacterMover (a handful
-// of sweeps and rays a move), along the streets of the town among 80 kinematic traffic boxes: one
+// of sweeps and rays a move), along the pavements of the town beside 80 kinematic traffic boxes: one
 // frame of the world and every pedestrian's move.
 void BM_CharacterMoves(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -442,9 +442,7 @@ void BM_CharacterMoves(benchmark::State& state) {
     std::vector<Walker> walkers;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& o = world.createObject("Pedestrian");
-        Vec3 at = agentAt(2 * i + 1, count, 0);
-        at.y = 0;  // on its feet
-        o.transform().setPosition(at);
+        o.transform().setPosition(pedestrianAt(i, 0));  // on the pavement, clear of the traffic
         o.addComponent<engine::RigidBody>().isKinematic = true;
         auto& capsule = o.addComponent<engine::CapsuleCollider>();
         capsule.radius = 0.3f;
