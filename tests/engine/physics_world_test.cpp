@@ -267,7 +267,7 @@ TEST(PhysicsWorldTest, QueriesSeeTransformsMovedSinceTheLastQuery) {
 }
 
 // A ray meets a box as large as a long road wherever it comes down on it, even far from the box's
-// centre (the approximate ray test Bullet uses by default loses its way on such boxes and misses).
+// centre (the approximate ray test the physics library uses by default loses its way on such boxes).
 TEST(PhysicsWorldTest, RaysFindLargeBoxesEverywhereOnThem) {
     World world;
     SceneObject& road = world.createObject("road");
