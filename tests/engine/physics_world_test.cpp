@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,26 @@ TEST(PhysicsWorldTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_GT(box.transform().position().x, 2.5f);                         // carried 2.5 m and more
     EXPECT_NEAR(box.transform().position().z, 0, 0.2f);
     EXPECT_GT(box.velocity.x, kSpeed * 0.8f);
+}
+
+// A mesh made by code with an index past its vertices is not built: enabling it is one logged
+// scene-data error naming the object and the index, and the mesh stays out of the world.
+TEST(PhysicsWorldTest, AMeshMadeByCodeWithABadIndexIsAnErrorNamingItsObject) {
+    World world;
+    auto capture = std::make_shared<engine::CaptureSink>();
+    world.log().addSink(capture);
+    SceneObject& o = world.createObject("kerb");
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.setEnabled(false);
+    mesh.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}};
+    mesh.triangles = {0, 2, 7};
+    mesh.setEnabled(true);
+    ASSERT_EQ(capture->lines().size(), 1u);
+    EXPECT_EQ(capture->lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(
+        capture->contains("the MeshCollider of kerb: triangles[2]: expected a vertex index from 0 to 2, found 7"))
+        << capture->lines()[0].text;
+    EXPECT_FALSE(world.system<Physics>().raycast({1, 1, -1}, {0, -1, 0}, 5).has_value());
 }
 
 TEST(PhysicsWorldTest, CollisionLayersSetTheMatrixWhileEnabled) {
