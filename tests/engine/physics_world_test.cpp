@@ -287,6 +287,26 @@ TEST(PhysicsWorldTest, QueriesSeeTransformsMovedSinceTheLastQuery) {
     }
 }
 
+// A query batch looks for what moved once, when it opens; queries after it see the moves again.
+TEST(PhysicsWorldTest, AQueryBatchSeesTheWorldAsItWasWhenItOpened) {
+    World world;
+    SceneObject& o = world.createObject("box");
+    o.transform().setPosition({0, 0, 10});
+    o.addComponent<BoxCollider>().size = {2, 2, 2};
+    world.step();
+    Physics& physics = world.system<Physics>();
+    {
+        const Physics::QueryBatch batch(physics);
+        o.transform().setPosition({0, 0, 20});
+        const auto inside = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+        ASSERT_TRUE(inside.has_value());
+        EXPECT_NEAR(inside->distance, 9, 1e-3f);
+    }
+    const auto after = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NEAR(after->distance, 19, 1e-3f);
+}
+
 // A ray meets a box as large as a long road wherever it comes down on it, even far from the box's
 // centre (the approximate ray test the physics library uses by default loses its way on such boxes).
 TEST(PhysicsWorldTest, RaysFindLargeBoxesEverywhereOnThem) {
