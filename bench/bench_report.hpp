@@ -23,13 +23,19 @@ public:
     RecordingReporter() : ConsoleReporter(OO_Tabular) {}
 
     // Repetitions of one benchmark keep the fastest, the one least disturbed by other work on the
-    // machine.
+    // machine. A benchmark's time is the processor time of its thread, unless it asks for the wall
+    // clock (UseRealTime, UseManualTime: waiting for files or worked out by itself): the machine is
+    // shared, and the wall clock also counts the time other programs had the core.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto [it, first] = results_.try_emplace(run.benchmark_name());
+            const std::string name = run.benchmark_name();
+            const bool wall =
+                name.find("/real_time") != std::string::npos || name.find("/manual_time") != std::string::npos;
+            const double seconds =
+                (wall ? run.real_accumulated_time : run.cpu_accumulated_time) / static_cast<double>(run.iterations);
+            const auto [it, first] = results_.try_emplace(name);
             if (!first && it->second.secondsPerIteration <= seconds) continue;
             it->second.secondsPerIteration = seconds;
             for (const auto& [name, counter] : run.counters) it->second.counters[name] = counter.value;

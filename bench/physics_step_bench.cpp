@@ -1,9 +1,9 @@
 // The physics of a town of static triangle meshes (the ground and its buildings). The busy street:
 // traffic on shared ring lanes, walking pedestrians, rag dolls and the player's car, as a frame of the
-// engine's world beside a bare Bullet world of the same bodies, shapes and joints stepped alone in the
-// same run. Goals: the engine's frame at most 1.3 times the bare step, and the engine's cost per
-// agent at 800 agents at most 1.3 times that at 50. And the walks of 200 pedestrians on their
-// character movers, a handful of sweeps each a frame.
+// engine's world beside a bare world of the physics library, with the same bodies, shapes and joints stepped alone in
+// the same run. Goals: the engine's frame at most 1.3 times the bare step, and the engine's cost per agent at 800
+// agents at most 1.3 times that at 50. And the walks of 200 pedestrians on their character movers, a handful of sweeps
+// each a frame.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -88,7 +88,8 @@ Vec3 agentAt(int i, int count, int frame) {
 // Traffic cars on ring lanes shared by many cars, pedestrians walking the pavements (a tenth of them
 // lying as rag dolls) and the player's car circling on its wheels, in the town: a frame of the
 // engine's world (its physics step with the transform sync, the traffic kit, the car and the rag
-// dolls) beside a bare Bullet world of the same bodies, shapes and joints stepped alone.
+// dolls) beside a bare world of the physics library with the same bodies, shapes and joints,
+// stepped alone.
 
 struct StreetCounts {
     int cars, pedestrians, ragDolls;
@@ -238,8 +239,8 @@ btTransform btFrame(const engine::Transform& t, const Vec3& offset = {}) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
 
-// The bare Bullet world of a busy street, its rag dolls laid out as the engine's (read from an
-// engine street's fallen rag dolls), its car on Bullet's raycast vehicle.
+// The bare physics-library world of a busy street, its rag dolls laid out as the engine's (read from an
+// engine street's fallen rag dolls), its car on the library's own raycast vehicle.
 struct RawStreet {
     explicit RawStreet(int agents) : counts(countsFor(agents)) {
         world.setGravity({0, -9.81f, 0});
@@ -315,7 +316,7 @@ struct RawStreet {
             // The pedestrian's own capsule, switched off in the engine while it lies, is not here.
         }
     }
-    // The joint as the engine makes it: its frame at the anchor, turned so its axis is Bullet's.
+    // The joint as the engine makes it: its frame at the anchor, turned so its axis is the library's.
     void join(const engine::Joint& joint, const std::map<const engine::SceneObject*, btRigidBody*>& parts) {
         btRigidBody& a = *parts.at(&joint.object());
         btRigidBody& b = *parts.at(joint.connectedBody.get());
@@ -414,7 +415,7 @@ void BM_BusyStreetRaw(benchmark::State& state) {
 }
 
 // The walks of `count` pedestrians, each a kinematic capsule moved by its CharacterMover (a handful
-// of sweeps and rays a move), along the streets of the town among 80 kinematic traffic boxes: one
+// of sweeps and rays a move), along the pavements of the town beside 80 kinematic traffic boxes: one
 // frame of the world and every pedestrian's move.
 void BM_CharacterMoves(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -442,9 +443,7 @@ void BM_CharacterMoves(benchmark::State& state) {
     std::vector<Walker> walkers;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& o = world.createObject("Pedestrian");
-        Vec3 at = agentAt(2 * i + 1, count, 0);
-        at.y = 0;  // on its feet
-        o.transform().setPosition(at);
+        o.transform().setPosition(pedestrianAt(i, 0));  // on the pavement, clear of the traffic
         o.addComponent<engine::RigidBody>().isKinematic = true;
         auto& capsule = o.addComponent<engine::CapsuleCollider>();
         capsule.radius = 0.3f;
@@ -480,7 +479,7 @@ int main(int argc, char** argv) {
             const double raw = seconds(("BM_BusyStreetRaw/" + std::to_string(agents)).c_str());
             std::printf(
                 "busy street, %d cars + %d pedestrians (%d rag dolls) + the player's car: engine %.0f us "
-                "(%.1f%% of a 60 Hz frame), bare Bullet %.0f us (%.1f%%), engine / bare %.2f\n",
+                "(%.1f%% of a 60 Hz frame), bare world %.0f us (%.1f%%), engine / bare %.2f\n",
                 c.cars, c.pedestrians, c.ragDolls, engine * 1e6, engine * 60 * 100, raw * 1e6, raw * 60 * 100,
                 engine / raw);
         }
@@ -489,10 +488,10 @@ int main(int argc, char** argv) {
                     walks * 60 * 100);
         const double perAgent50 = seconds("BM_BusyStreetEngine/50") / 50;
         const double perAgent800 = seconds("BM_BusyStreetEngine/800") / 800;
-        std::printf("cost per agent at 800 / at 50: %.2f (goal <= 1.3); bare Bullet's: %.2f\n",
+        std::printf("cost per agent at 800 / at 50: %.2f (goal <= 1.3); the bare world's: %.2f\n",
                     perAgent800 / perAgent50,
                     (seconds("BM_BusyStreetRaw/800") / 800) / (seconds("BM_BusyStreetRaw/50") / 50));
-        std::printf("engine step / bare Bullet step, 80 + 200 + 20: %.2f (goal <= 1.3)\n",
+        std::printf("engine frame / bare step, 80 + 200 + 20: %.2f (goal <= 1.3)\n",
                     seconds("BM_BusyStreetEngine/280") / seconds("BM_BusyStreetRaw/280"));
     });
 }

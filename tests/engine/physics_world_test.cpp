@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,26 @@ TEST(PhysicsWorldTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_GT(box.velocity.x, kSpeed * 0.8f);
 }
 
+// A mesh made by code with an index past its vertices is not built: enabling it is one logged
+// scene-data error naming the object and the index, and the mesh stays out of the world.
+TEST(PhysicsWorldTest, AMeshMadeByCodeWithABadIndexIsAnErrorNamingItsObject) {
+    World world;
+    auto capture = std::make_shared<engine::CaptureSink>();
+    world.log().addSink(capture);
+    SceneObject& o = world.createObject("kerb");
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.setEnabled(false);
+    mesh.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}};
+    mesh.triangles = {0, 2, 7};
+    mesh.setEnabled(true);
+    ASSERT_EQ(capture->lines().size(), 1u);
+    EXPECT_EQ(capture->lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(
+        capture->contains("the MeshCollider of kerb: triangles[2]: expected a vertex index from 0 to 2, found 7"))
+        << capture->lines()[0].text;
+    EXPECT_FALSE(world.system<Physics>().raycast({1, 1, -1}, {0, -1, 0}, 5).has_value());
+}
+
 TEST(PhysicsWorldTest, CollisionLayersSetTheMatrixWhileEnabled) {
     World world;
     ground(world, 2);
@@ -266,8 +287,28 @@ TEST(PhysicsWorldTest, QueriesSeeTransformsMovedSinceTheLastQuery) {
     }
 }
 
+// A query batch looks for what moved once, when it opens; queries after it see the moves again.
+TEST(PhysicsWorldTest, AQueryBatchSeesTheWorldAsItWasWhenItOpened) {
+    World world;
+    SceneObject& o = world.createObject("box");
+    o.transform().setPosition({0, 0, 10});
+    o.addComponent<BoxCollider>().size = {2, 2, 2};
+    world.step();
+    Physics& physics = world.system<Physics>();
+    {
+        const Physics::QueryBatch batch(physics);
+        o.transform().setPosition({0, 0, 20});
+        const auto inside = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+        ASSERT_TRUE(inside.has_value());
+        EXPECT_NEAR(inside->distance, 9, 1e-3f);
+    }
+    const auto after = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NEAR(after->distance, 19, 1e-3f);
+}
+
 // A ray meets a box as large as a long road wherever it comes down on it, even far from the box's
-// centre (the approximate ray test Bullet uses by default loses its way on such boxes and misses).
+// centre (the approximate ray test the physics library uses by default loses its way on such boxes).
 TEST(PhysicsWorldTest, RaysFindLargeBoxesEverywhereOnThem) {
     World world;
     SceneObject& road = world.createObject("road");
