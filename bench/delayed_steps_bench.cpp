@@ -3,7 +3,8 @@
 // state: each step, when it fires, schedules itself again one cycle later, so the number pending
 // stays fixed and the same number falls due every frame.
 //
-//   BM_Frame/D/P   a frame with D timed calls and D routine steps due out of P pending of each.
+//   BM_Frame/D/P   a frame with D timed calls and D routine steps due out of P pending of each
+//                  (100 due out of 10^3 to 10^5 pending, and 10,000 due out of 10^5).
 //
 // Frame cost should follow what is due, not what is pending: 100 due out of 100,000 pending costs
 // about what 100 due out of 1,000 pending costs. With many due per frame the rate of delayed steps
@@ -91,7 +92,7 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("the number pending changed");
     state.SetItemsProcessed(static_cast<std::int64_t>(fired));
 }
-BENCHMARK(BM_Frame)->Args({100, 1'000})->Args({100, 100'000})->Args({10'000, 100'000});
+BENCHMARK(BM_Frame)->ArgsProduct({{100}, {1'000, 3'000, 10'000, 30'000, 100'000}})->Args({10'000, 100'000});
 
 }  // namespace
 

@@ -37,9 +37,11 @@ void Component::refresh() {
     if (wanted && !activeAndEnabled_) {
         activeAndEnabled_ = true;
         if (!started_) w.queueFirstFrame(*this);
+        w.syncDispatch(*this);
         w.guard(this, "enabled", [this] { onEnabled(); });
     } else if (!wanted && activeAndEnabled_) {
         activeAndEnabled_ = false;
+        w.syncDispatch(*this);
         w.guard(this, "disabled", [this] { onDisabled(); });
     }
 }

@@ -20,6 +20,7 @@
 //                     the object is inactive and ends when the component is destroyed.
 //   startRoutine(r)   runs a Routine coroutine (see routine.hpp) until its first wait; it stops when the
 //                     object is deactivated or the component destroyed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -104,8 +105,6 @@ private:
     // Brings the delivered state in line with enabled + active-in-hierarchy, running the events.
     void refresh();
 
-    // The flags the frame loop reads come first, beside the vtable pointer, so checking them costs
-    // no memory access beyond the call itself.
     bool activeAndEnabled_ = false;
     bool started_ = false;
     bool enabled_ = true;
@@ -113,6 +112,8 @@ private:
     bool destroyed_ = false;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    bool dispatched_ = false;  // in the world's per-frame lists (active and enabled, and started)
+    std::uint64_t order_ = 0;  // creation number in the world: the per-frame lists' order
     HandleId id_;
     SceneObject* object_ = nullptr;
     mutable const TypeInfo* type_ = nullptr;

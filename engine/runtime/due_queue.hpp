@@ -7,7 +7,6 @@
 // Cost per frame grows with what is due, not with what is pending.
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <vector>
 
 namespace engine {
@@ -32,8 +31,13 @@ private:
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
 
+    void pushHeap(const Entry& entry);
+    void popHeap();
+
     std::uint64_t nextSeq_ = 1;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+    // A 4-ary min-heap by (due, seq): half the levels of a binary one, and a node's four children
+    // share a cache line or two, so with 10^5 pending a pop misses the cache half as often.
+    std::vector<Entry> queue_;
     // Pushed in frame `thisFrameNumber_`, kept out of the queue until a later frame.
     std::vector<Entry> thisFrame_;
     std::uint64_t thisFrameNumber_ = 0;

@@ -6,12 +6,8 @@
 
 namespace engine {
 
-HandleTable& HandleTable::instance() {
-    static HandleTable table;
-    return table;
-}
-
 HandleId HandleTable::allocate(void* target) {
+    if (slots_.empty()) slots_.emplace_back();
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();

@@ -32,7 +32,10 @@ struct HandleId {
 
 class HandleTable {
 public:
-    static HandleTable& instance();
+    // Inline with the look-up below, so Handle::get(), the engine's most frequent call, is a load of
+    // the slot and a compare. The table is built before the program starts (constant
+    // initialisation) and so outlives every scene object, whatever static holds a world.
+    static HandleTable& instance() { return table_; }
     HandleId allocate(void* target);
     void release(HandleId id);
     void* resolve(HandleId id) const {
@@ -48,9 +51,13 @@ private:
         void* target = nullptr;
         std::uint32_t generation = 1;
     };
-    std::vector<Slot> slots_ = std::vector<Slot>(1);
+    static HandleTable table_;
+
+    std::vector<Slot> slots_;  // slot 0, made with the first, is never handed out: the empty handle
     std::vector<std::uint32_t> free_;
 };
+
+inline constinit HandleTable HandleTable::table_{};
 
 // What an empty handle to `target` reads as in messages: "scene object", "component" (any
 // component), else the component type's registered name ("GameManager").

@@ -34,11 +34,16 @@ private:
         HandleId owner;
         const Component* ownerAddress;
         const OperationInfo* operation;
+        std::size_t ownerPlace;  // its index in byOwner_[ownerAddress]
     };
+    // Takes the call out of live_ and out of its owner's list; the owner's last call moves into its
+    // place there, so a call that fires costs the same however many its owner has pending.
+    void forget(std::unordered_map<std::uint64_t, Call>::iterator call);
 
     World& world_;
     std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, Call> live_;
+    // Each owner's pending calls, in no order; an owner's list goes when the owner does.
     std::unordered_map<const Component*, std::vector<std::uint64_t>> byOwner_;
     DueQueue due_;
 };

@@ -43,11 +43,11 @@ std::string fieldPathOf(const std::vector<const FieldInfo*>& fields, void* owner
 }
 
 // Where the boundary met an error: "Canvas/Pause [UIManager] enabled".
-std::string placeOf(const SceneObject* object, const Component* component, std::string_view what) {
+std::string placeOf(const SceneObject* object, const Component* component, const EventLabel& what) {
     if (!object && component) object = &component->object();
     std::string place = object ? object->path() : std::string("(no object)");
     if (component) place += " [" + component->typeName() + "]";
-    return place + " " + std::string(what);
+    return place + " " + what.text();
 }
 
 }  // namespace
@@ -85,9 +85,16 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 void World::registerComponent(Component& component) {
+    component.order_ = ++componentsMade_;
     components_.push_back(&component);
-    if (component.hasUpdate_) updaters_.push_back(&component);
-    if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
+}
+
+void World::syncDispatch(Component& c) {
+    const bool wanted = c.activeAndEnabled_ && c.started_;
+    if (wanted == c.dispatched_) return;
+    c.dispatched_ = wanted;
+    if (c.hasUpdate_) wanted ? updates_.add(c, c.order_) : updates_.remove(c, c.order_);
+    if (c.hasLateUpdate_) wanted ? lateUpdates_.add(c, c.order_) : lateUpdates_.remove(c, c.order_);
 }
 
 void World::teardown(Component& c) {
@@ -95,6 +102,7 @@ void World::teardown(Component& c) {
     timedCalls_.cancelAll(c);
     if (c.activeAndEnabled_) {
         c.activeAndEnabled_ = false;
+        syncDispatch(c);
         guard(&c, "disabled", [&c] { c.onDisabled(); });
     }
     if (c.created_) guard(&c, "destroyed", [&c] { c.onDestroyed(); });
@@ -172,21 +180,12 @@ void World::step(float realDelta) {
     runFirstFrames();
     // A system made during the phase (by a trigger event) waits for the next frame.
     for (std::size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->physicsPhase();
-    // Components added during this frame wait for the next. Only types that override an event are
-    // visited for it: a pass over every component costs a cache miss each, even with nothing to call.
-    const std::size_t count = updaters_.size();
-    const std::size_t lateCount = lateUpdaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (c->activeAndEnabled_ && c->started_) guard(c, "per frame", [c] { c->onUpdate(); });
-    }
+    // Components added during this frame wait for the next: they have not had their first frame.
+    updates_.forEach([this](Component& c) { guard(&c, "per frame", [&c] { c.onUpdate(); }); });
     timedCalls_.runDue();
     routines_.runDue();
     tweens_.update();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c->activeAndEnabled_ && c->started_) guard(c, "late per frame", [c] { c->onLateUpdate(); });
-    }
+    lateUpdates_.forEach([this](Component& c) { guard(&c, "late per frame", [&c] { c.onLateUpdate(); }); });
     mainThread_.drain([this](const MainThreadQueue::Step& step) {
         guard(static_cast<const SceneObject*>(nullptr), "main-thread step", step);
     });
@@ -219,6 +218,7 @@ void World::runFirstFrames() {
         auto* c = static_cast<Component*>(HandleTable::instance().resolve(id));
         if (!c || c->started_ || !c->activeAndEnabled_) continue;
         c->started_ = true;
+        syncDispatch(*c);
         guard(c, "first frame", [c] { c->onFirstFrame(); });
     }
 }
@@ -294,14 +294,12 @@ void World::freeDestroyed() {
     anyDestroyed_ = false;
     const auto gone = [](const Component* c) { return c->destroyed_; };
     std::erase_if(components_, gone);
-    std::erase_if(updaters_, gone);
-    std::erase_if(lateUpdaters_, gone);
     for (const auto& o : objects_)
         if (!o->destroyed_) o->removeDestroyedComponents();
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
-void World::reportSceneDataError(const SceneObject* object, const Component* component, std::string_view what,
+void World::reportSceneDataError(const SceneObject* object, const Component* component, const EventLabel& what,
                                  const SceneDataError& error) {
     std::string detail = error.what();
     if (const auto* empty = dynamic_cast<const EmptyReferenceError*>(&error); empty && component) {
@@ -315,7 +313,7 @@ void World::reportSceneDataError(const SceneObject* object, const Component* com
     log_.error(placeOf(object, component, what) + ": " + detail);
 }
 
-void World::reportInternalError(const SceneObject* object, const Component* component, std::string_view what,
+void World::reportInternalError(const SceneObject* object, const Component* component, const EventLabel& what,
                                 const std::exception& error) {
     const std::string line = "internal error in " + placeOf(object, component, what) + ": " + error.what();
     log_.error(line);

@@ -17,6 +17,7 @@
 // scene's objects are built, then each active object's components get created and enabled in build
 // (file) order; their first-frame calls come at the start of the next frame. Then each world system
 // hears of the load (the navigation mesh is rebuilt: engine/nav/nav_service.hpp).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@
 #include "engine/base/random.hpp"
 #include "engine/base/time.hpp"
 #include "engine/runtime/component.hpp"
+#include "engine/runtime/dispatch_list.hpp"
+#include "engine/runtime/event_label.hpp"
 #include "engine/runtime/routine.hpp"
 #include "engine/runtime/scene_object.hpp"
 #include "engine/runtime/scenes.hpp"
@@ -145,13 +148,13 @@ public:
     // naming the object, the component and what failed. Any other exception is an engine fault:
     // logged as "internal error in OBJECT [COMPONENT] WHAT: ...", then rethrown as an InternalError
     // when the world's options say so (an outer boundary passes that on untouched). Returns whether
-    // f completed.
+    // f completed. `what` names the call in those lines (event_label.hpp).
     template <class F>
-    bool guard(const Component* component, std::string_view what, F&& f) {
+    bool guard(const Component* component, const EventLabel& what, F&& f) {
         return guard(nullptr, component, what, std::forward<F>(f));
     }
     template <class F>
-    bool guard(const SceneObject* object, std::string_view what, F&& f) {
+    bool guard(const SceneObject* object, const EventLabel& what, F&& f) {
         return guard(object, nullptr, what, std::forward<F>(f));
     }
 
@@ -160,13 +163,16 @@ private:
     friend class Component;
 
     void registerComponent(Component& component);
+    // Puts the component in, or takes it out of, the per-frame lists of the events its type
+    // overrides: it belongs there while it is active and enabled and has had its first frame.
+    void syncDispatch(Component& component);
     void queueFirstFrame(Component& component) { firstFrameQueue_.push_back(component.handleId()); }
     void teardown(Component& component);
     void applyPendingLoad();
     void runFirstFrames();
     void freeDestroyed();
     template <class F>
-    bool guard(const SceneObject* object, const Component* component, std::string_view what, F&& f) {
+    bool guard(const SceneObject* object, const Component* component, const EventLabel& what, F&& f) {
         try {
             f();
             return true;
@@ -179,10 +185,10 @@ private:
         }
         return false;
     }
-    void reportSceneDataError(const SceneObject* object, const Component* component, std::string_view what,
+    void reportSceneDataError(const SceneObject* object, const Component* component, const EventLabel& what,
                               const SceneDataError& error);
     // Logs the line, and throws it as an InternalError when the options ask for it.
-    void reportInternalError(const SceneObject* object, const Component* component, std::string_view what,
+    void reportInternalError(const SceneObject* object, const Component* component, const EventLabel& what,
                              const std::exception& error);
 
     WorldOptions options_;
@@ -204,7 +210,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::vector<Component*> components_;                 // creation order
-    std::vector<Component*> updaters_, lateUpdaters_;    // those with per-frame events, creation order
+    std::uint64_t componentsMade_ = 0;
+    DispatchList updates_, lateUpdates_;
     std::vector<HandleId> firstFrameQueue_;
     std::unordered_map<std::string, ObjectRef> ids_;
     bool anyDestroyed_ = false;
