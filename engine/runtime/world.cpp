@@ -55,12 +55,7 @@ std::string placeOf(const SceneObject* object, const Component* component, const
 World::World(WorldOptions options)
     : options_(options),
       prefs_(PreferenceStore::open(":memory:")),
-      device_([this](std::string_view problem) { log_.error(problem); }) {
-    // A world releases its objects' handles when it goes, so the handle table must outlive it, also a
-    // world held in a static: statics are destroyed in the reverse order of their making, and the
-    // table made here is complete before the world is.
-    HandleTable::instance();
-}
+      device_([this](std::string_view problem) { log_.error(problem); }) {}
 
 void World::openPreferences(const std::string& path) {
     prefs_ = PreferenceStore::open(path, [this](std::string_view problem) { log_.error(problem); });
