@@ -212,7 +212,9 @@ def hud():
                  button("indicatorRight", "IndicatorRightButton", "\u25b7", (96, 64), (-30, -372),
                         [call("levelManager", level_flow, "OnClickIndicatorON", 0)], anchor=(1, 1), font=30),
                  button("hazards", "Hazards", "Hazards", (200, 64), (-30, -446),
-                        [call("levelManager", level_flow, "OnClickHazardLights")], anchor=(1, 1), font=26)]}]}
+                        [call("levelManager", level_flow, "OnClickHazardLights")], anchor=(1, 1), font=26),
+                 button("horn", "Horn", "Horn", (200, 64), (-30, -520),
+                        [call("carHorn", "AudioSource", "play")], anchor=(1, 1), font=26, key="h")]}]}
 
     foot_panel = {
         "id": "tpsPanel", "name": "TPSControls", "active": False, "components": [rect(full)],
@@ -630,6 +632,8 @@ def scene():
         # The engine sound: its pitch follows the rpm of the car the player drives.
         {"id": "carSound", "name": "CarSound", "components": [
             {"type": "AudioSource", "fields": {"clip": "CarEngine", "loop": True}}, {"type": "EngineSound"}]},
+        {"id": "carHorn", "name": "CarHorn", "components": [
+            {"type": "AudioSource", "fields": {"clip": "CarHorn", "playOnAwake": False}}]},
     ] + markers() + [
         {"id": "ground", "name": "Ground", "position": [0, 0, 110], "components": [
             {"type": "NavSurface", "fields": {"size": [240, 0, 400]}},
