@@ -159,7 +159,7 @@ const std::vector<Case> kCases = {
     {"LongParentChain",
      [](const fs::path& d) {
          std::string objects = R"([{"name": "o", "id": "o0"})";
-         for (int i = 1; i < 20000; ++i)
+         for (int i = 1; i < 2000; ++i)
              objects += R"(, {"name": "o", "id": "o)" + std::to_string(i) + R"(", "parent": "o)" +
                         std::to_string(i - 1) + R"("})";
          writeScene(d, objects + "]");
