@@ -1,0 +1,42 @@
+"""The Gameplay scene: the HUD first (the level controller asks it for the objective while starting),
+then the level controller, cameras, the player and the car, the town and its levels."""
+import random
+
+from cars import car
+from city import blocks, grass, pedestrians, roads, traffic
+from hud import hud
+from layout import TOWN_X, TOWN_Z
+from levels import markers, level_manager, town
+from people import player
+
+
+def scene():
+    rng = random.Random(9)
+    objects = [
+        hud(),
+        level_manager(),
+        {"id": "sun", "name": "Sun", "rotation": [50, -30, 0],
+         "components": [{"type": "Light", "fields": {"intensity": 1.0, "color": "#fff4e0"}}]},
+        {"id": "footCamera", "name": "FootCamera", "position": [0, 3, -5], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 60}},
+            {"type": "ThirdPersonCamera", "fields": {"target": "player"}}]},
+        {"id": "driveCamera", "name": "DriveCamera", "active": False, "position": [2.5, 3, 0], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "ChaseCamera"}]},
+        player(),
+        car(),
+        {"id": "pathTarget", "name": "PathTarget", "active": False},
+        # The engine sound: its pitch follows the rpm of the car the player drives.
+        {"id": "carSound", "name": "CarSound", "components": [
+            {"type": "AudioSource", "fields": {"clip": "CarEngine", "loop": True}}, {"type": "EngineSound"}]},
+        {"id": "carHorn", "name": "CarHorn", "components": [
+            {"type": "AudioSource", "fields": {"clip": "CarHorn", "playOnAwake": False}}]},
+    ] + markers() + [
+        {"id": "ground", "name": "Ground", "components": [
+            {"type": "NavSurface", "fields": {"size": [TOWN_X[1] - TOWN_X[0], 0, TOWN_Z[1] - TOWN_Z[0]]}},
+            {"type": "BoxCollider", "fields": {"size": [2400, 1, 2400], "center": [0, -0.5, 0]}}]},
+        {"id": "environment", "name": "Environment", "children": [
+            *grass(), roads(), blocks(rng)]},
+        pedestrians(rng),
+        {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
+    ] + traffic() + [town()]
+    return {"objects": objects}
