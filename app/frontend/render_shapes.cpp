@@ -165,11 +165,11 @@ std::shared_ptr<Mesh> wedgeMesh() {
 }
 
 std::shared_ptr<Mesh> wheelMesh() {
-    // A short cylinder turned from along y to along x: (x, y, z) -> (y, -x, z).
+    // A short cylinder turned from along y to along x: (x, y, z) -> (y, -x, z), a rotation, so its
+    // triangles still go round their normals.
     auto mesh = cylinderAlongY("Wheel", 0.5f, kWheelSides);
     for (std::vector<Vec3>* list : {&mesh->vertices, &mesh->normals})
         for (Vec3& v : *list) v = {v.y, -v.x, v.z};
-    orientTriangles(*mesh);
     return mesh;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/errors.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
 
@@ -39,6 +40,10 @@ void Animator::onEnabled() {
 void TimelinePlayer::play() {
     if (!isActiveAndEnabled() || state_ == PlayState::Playing) return;
     if (state_ == PlayState::Stopped) {
+        // Keys set by code or a scenario were never checked at load.
+        if (const std::vector<FieldProblem> found = problems(duration); !found.empty())
+            throw SceneDataError("the TimelinePlayer of " + object().name() + ": " + found.front().place() +
+                                 ": expected " + found.front().expected + ", found " + found.front().found);
         time_ = 0;
         speed = 1;
         apply(0);

@@ -73,7 +73,9 @@ enum class PlayState { Stopped, Playing, Paused };
 //   - the end, reached or by stop(), puts them at their last keys and leaves them there, however far
 //     a skip's speed overshot; being paused, frozen by the time scale or hidden leaves them where the
 //     last frame put them.
-// A scene file's keys are checked at load (TimelineTracks::problems, and a track needs its target).
+// A scene file's keys are checked at load (TimelineTracks::problems, and a track needs its target);
+// keys set by code are checked at each start from the beginning, where bad ones are a SceneDataError
+// and the cut-scene does not play.
 class TimelinePlayer : public Component, public TimelineTracks {
 public:
     float duration = 0;  // seconds

@@ -136,6 +136,9 @@ struct FieldProblem {
     std::string found;
     std::optional<std::size_t> innerIndex = std::nullopt;
     std::string innerKey = {};
+
+    // Where it lies in the component, as "triangles[2]" or "transformTracks[0].keys[1].time".
+    std::string place() const;
 };
 
 struct EnumInfo {

@@ -1,10 +1,12 @@
 // A cut-scene's tracks, loaded from a scene file and played under simulated frames: the camera glides
 // and cuts, an object shows, captions change; a skip, a stop and the end land on the last keys, a
-// replay starts again from the first; bad keys are problems at their place in the file.
+// replay starts again from the first; bad keys are problems at their place in the file, or errors
+// when set by code.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/media/ui.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "engine/services/log.hpp"
 #include "tests/engine/temp_dir.hpp"
 
 namespace {
@@ -210,6 +213,29 @@ TEST(TimelineTracks, BadKeysAndTargetsAreReportedAtTheirPlace) {
         EXPECT_EQ(engine::checkSceneFile(path, world.assets()),
                   (std::vector<std::string>{path.string() + ": $.objects[0].components[0]." + c.problem}));
     }
+}
+
+// Keys set by code were never checked at load: a start with keys out of order is one logged
+// scene-data error naming the object and the key, and the cut-scene does not play.
+TEST(TimelineTracks, KeysSetByCodeAreCheckedWhenItStarts) {
+    registerTypes();
+    World world;
+    auto capture = std::make_shared<engine::CaptureSink>();
+    world.log().addSink(capture);
+    engine::SceneObject& cam = world.createObject("cam");
+    engine::SceneObject& o = world.createObject("Cut");
+    o.setActive(false);
+    auto& timeline = o.addComponent<TimelinePlayer>();
+    timeline.duration = 4;
+    timeline.transformTracks = {{cam.ref(), {{1, {1, 0, 0}, {}}, {0.5f, {2, 0, 0}, {}}}}};
+    o.setActive(true);
+    ASSERT_EQ(capture->lines().size(), 1u);
+    EXPECT_TRUE(
+        capture->contains("the TimelinePlayer of Cut: transformTracks[0].keys[1].time: expected a time not "
+                          "before the key before (1), found 0.5"))
+        << capture->lines()[0].text;
+    EXPECT_EQ(timeline.state(), PlayState::Stopped);
+    EXPECT_EQ(cam.transform().localPosition(), (Vec3{0, 0, 0}));
 }
 
 }  // namespace
