@@ -39,4 +39,15 @@ MATERIALS = {
     "Arrow": {"_Color": "#ffd000"},
     "Marker": {"_Color": "#30e070a0"},
     "PathArrows": {"_Color": "#40a0ffd0"},
+    # ---- The level places (places.py): stop rings, passengers' clothes, the station and the wash.
+    "StopMarker": {"_Color": "#ffb030a0"},
+    "SignPole": {"_Color": "#8c9096"},
+    "StopSign": {"_Color": "#2f6fd0"},
+    "ShirtTeal": {"_Color": "#2a9d9a"},
+    "ShirtYellow": {"_Color": "#e6c229"},
+    "ShirtPurple": {"_Color": "#7d4fb0"},
+    "Jeans": {"_Color": "#3b5478"},
+    "StudentShirt": {"_Color": "#f4f1ea"},
+    "Backpack": {"_Color": "#d2452f"},
+    "BackpackFlap": {"_Color": "#8e2a1c"},
 }
