@@ -1,8 +1,9 @@
 """The level places: the petrol station, the car wash, and passenger pick-up and drop-off spots.
 
 Each builder returns {"objects": [...], "target": id}: the objects go into the level's root (the
-level controller switches the root on), and `target` is the id to put into the level's target chain
-(`NextDetinationTarget`) at the place's turn. Every id starts with `prefix`, so each level that uses
+level controller switches the root on; the root stands at the origin, the places are in town
+coordinates), and `target` is the id to put into the level's target chain (`NextDetinationTarget`)
+at the place's turn. Every id starts with `prefix`, so each level that uses
 a place has its own copy. The buildings that stand whatever the level (the station's canopy and
 kiosk, the car wash's hall) come from petrol_station_look() and car_wash_look(), once, in the
 environment.
@@ -12,6 +13,8 @@ The working parts:
   walks over, fills up (the HUD's `petrolFilling` indicator shows) and after 18 s the level moves on.
 - the car wash: its entrance is the target; the wash takes the car over, plays its cut-scene and
   completes the level, so it is a level's last target.
+A drop-off lets the first passenger on board out, so a pick-up comes before it in the same level. The
+HUD objects they use are hud.place_controls(): `petrolFilling` and the student's `driveOn` button.
 - a pick-up or drop-off spot: a check-point on the lane beside the kerb is the target. It switches
   its zone on when it becomes the target (so passing the place earlier does nothing) and moves the
   level on as the car enters; the zone, left on, stops the car and boards the passengers, or lets the
@@ -204,6 +207,8 @@ def petrol_station_look():
         box("Roof", "CanopyRoof", [0, 4.15, 0], [10.6, 0.3, 12.6]),
         box("Fascia", "StationRed", [0, 3.5, 6.05], [10, 0.7, 0.1]),
         box("Window", "Window", [-1.5, 1.7, 6.03], [5, 2, 0.06]),
+        box("WindowWest", "Window", [-5.03, 1.7, 1], [0.06, 2, 7]),
+        box("FasciaWest", "StationRed", [-5.05, 3.5, 0], [0.1, 0.7, 12]),
         box("Door", "KioskDoor", [3, 1.2, 6.03], [1.6, 2.4, 0.06])]}
     sign = {"name": "PriceSign", "position": _station(3, 40), "children": [
         box("Pole", "SignPole", [0, 3, 0], [0.4, 6, 0.4]),

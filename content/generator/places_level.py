@@ -1,7 +1,7 @@
 """A test level that uses every place in turn, in the Gameplay scene of the shipped town: written to
 tests/fixtures/places_level/ (beside its hand-written scene list and first scene), where the bot plays
-it (CTest `autoplay_places`). It starts in the car on the avenue west of the square, picks up two
-passengers (the second a student) beside the square, drops the first off further up the avenue,
+it (CTest `autoplay_places`). It starts in the car on the avenue west of the square, picks up a
+student beside the square (who hands the car back with "Drive on"), drops it off further up the avenue,
 fills up at the petrol station and ends in the car wash, with the car dirty from the start;
 check-points between the places keep the way shown on the roads.
 """
@@ -24,7 +24,7 @@ def _gate(id_, at, yaw):
 
 
 def _places():
-    return [pick_up(PREFIX, avenue=4, along=-60, side=1, count=2, student=True),
+    return [pick_up(PREFIX, avenue=4, along=-60, side=1, count=1, student=True),
             drop_off(PREFIX, avenue=4, along=-20, side=1),
             _gate("testGateSouth", lane_point(street=5, along=-10, heading=1), 90),
             petrol_station(PREFIX),
@@ -37,7 +37,7 @@ def _places():
 def _level(places):
     return {"isTPSActive": False, "isPlayerCarActive": True, "isAlreadyCarDirty": True,
             "ActiveControllerStartIndex": 1, "CurrentLevel": "placesLevel",
-            "ObjectiveTask": "Pick up the passengers, drop the first one off, fill up and get the car washed",
+            "ObjectiveTask": "Pick up the student, drop them off, fill up and get the car washed",
             "CarStartPosition": "placesCarStart", "CarDestinationPoint": "placesCarEnd",
             "NextDetinationTarget": [p["target"] for p in places]}
 
