@@ -1,26 +1,27 @@
 """The level places: the petrol station, the car wash, and passenger pick-up and drop-off spots.
 
-Each builder returns {"objects": [...], "target": id}: the objects go into the level's root (the
-level controller switches the root on; the root stands at the origin, the places are in town
-coordinates), and `target` is the id to put into the level's target chain (`NextDetinationTarget`)
-at the place's turn. Every id starts with `prefix`, so each level that uses
-a place has its own copy. The buildings that stand whatever the level (the station's canopy and
-kiosk, the car wash's hall) come from petrol_station_look() and car_wash_look(), once, in the
-environment.
+Each builder returns {"objects": [...], "targets": [id, ...], "target": id}: the objects go into the
+level's root (the level controller switches the root on; the root stands at the origin, the places
+are in town coordinates), and `targets` are the ids to put into the level's target chain
+(`NextDetinationTarget`), in order, at the place's turn; `target` is the place's own among them.
+Every id starts with `prefix`, so each level that uses a place has its own copy. The buildings that
+stand whatever the level (the station's canopy and kiosk, the car wash's hall) come from
+petrol_station_look() and car_wash_look(), once, in the environment. The HUD objects the places use
+are hud.place_controls(): `petrolFilling` and the student's `driveOn` button.
 
 The working parts:
-- the petrol station: the bay under the canopy is the target; driving in stops the car, the worker
-  walks over, fills up (the HUD's `petrolFilling` indicator shows) and after 18 s the level moves on.
-- the car wash: its entrance is the target; the wash takes the car over, plays its cut-scene and
-  completes the level, so it is a level's last target.
-A drop-off lets the first passenger on board out, so a pick-up comes before it in the same level. The
-HUD objects they use are hud.place_controls(): `petrolFilling` and the student's `driveOn` button.
+- the petrol station: a check-point on the avenue before its driveway, the bay under the canopy, a
+  check-point on the avenue after the driveway out. Driving into the bay stops the car, the worker
+  walks over and fills up (the filling indicator shows) and after 18 s the level moves on.
+- the car wash: a check-point on the avenue before its driveway, then its entrance: the wash takes
+  the car over, plays its cut-scene and completes the level, so it is a level's last target.
 - a pick-up or drop-off spot: a check-point on the lane beside the kerb is the target. It switches
   its zone on when it becomes the target (so passing the place earlier does nothing) and moves the
   level on as the car enters; the zone, left on, stops the car and boards the passengers, or lets the
-  first passenger out. The zone's ring on the road is where to stop: the drop-off does not stop the
-  car itself.
+  first passenger out (so a pick-up comes before it in the same level). The zone's ring on the road
+  is where to stop: the drop-off does not stop the car itself.
 """
+from city import DRIVEWAY
 from layout import *
 from people import person_look
 from scene_json import box, mesh
@@ -51,15 +52,23 @@ def stop_ring(id_, radius=3.0):
             "color": "#ffb030b0", "size": 0.3, "rate": 30, "lifetime": 1.6, "speed": 1.2, "spread": 1.2}}]}]}
 
 
-def _check_point(id_, at, yaw, zone, size, color):
-    """The target of a pick-up or drop-off: switches `zone` on when it becomes the target (and never
-    off) and moves the level on when the car enters it."""
+def _check_point(id_, at, yaw, size, color, zone=None, sound=True):
+    """A target that moves the level on when the car enters it; for a pick-up or drop-off it also
+    switches `zone` on when it becomes the target (and never off)."""
+    components = [
+        {"type": "OnOFFActive", "fields": {"UseTrigger": True, "isplaySound": sound}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": size, "center": [0, 1.5, 0]}},
+        {"type": "MinimapItem", "fields": {"color": color}}]
+    if zone:
+        components.insert(1, {"type": "EnableMeSimple", "fields": {"EnableObject": zone}})
     return {"id": id_, "name": "CheckPoint", "active": False, "position": at, "rotation": [0, yaw, 0],
-            "components": [
-                {"type": "OnOFFActive", "fields": {"UseTrigger": True, "isplaySound": True}},
-                {"type": "EnableMeSimple", "fields": {"EnableObject": zone}},
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": size, "center": [0, 1.5, 0]}},
-                {"type": "MinimapItem", "fields": {"color": color}}]}
+            "components": components}
+
+
+def _driveway(id_, avenue, z, color):
+    """The way into or out of a place's lot: the avenue in front of the driveway in the middle of the
+    block's side, across both lanes, so the way shown turns in (or out) there rather than over a kerb."""
+    return _check_point(id_, [AVENUES[avenue], 0, z], 0, [ROAD_WIDTH, 3, DRIVEWAY], color, sound=False)
 
 
 # ---- Passengers ------------------------------------------------------------------------------------
@@ -73,7 +82,9 @@ def passenger(id_, shirt, student=False, trousers="Trousers"):
         look.append(box("Backpack", "Backpack", [0, 1.15, -0.22], [0.36, 0.44, 0.18]))
         look.append(box("BackpackFlap", "BackpackFlap", [0, 1.3, -0.32], [0.3, 0.12, 0.04]))
         fields.update({"isStudent": True, "ActiveActrolbtn": "driveOn"})
-    return {"id": id_, "name": "Student" if student else "Passenger", "active": False, "components": [
+    # On the pedestrians' layer, which passes through the raised sidewalks' kerbs.
+    return {"id": id_, "name": "Student" if student else "Passenger", "active": False, "layer": PEDESTRIAN_LAYER,
+            "components": [
         {"type": "NavAgent", "fields": {"speed": 2}},
         {"type": "Animator"},
         {"type": "RigidBody", "fields": {"freezeRotation": {"x": True, "y": True, "z": True}}},
@@ -110,8 +121,8 @@ def pick_up(prefix, avenue=None, street=None, along=0.0, side=1, count=1, studen
                 "InnterPartical": prefix + "PickUpRing", "ActiveNavmeshBuilder": prefix + "PickUpPavement"}}],
          "children": [stop_ring(prefix + "PickUpRing"), _pavement(prefix + "PickUpPavement")] + spots + [
              _bus_stop_sign()]},
-        _check_point(prefix + "PickUpPoint", lane, yaw, zone, ZONE_SIZE, "#40d060")] + riders
-    return {"objects": objects, "target": prefix + "PickUpPoint"}
+        _check_point(prefix + "PickUpPoint", lane, yaw, ZONE_SIZE, "#40d060", zone)] + riders
+    return {"objects": objects, "targets": [prefix + "PickUpPoint"], "target": prefix + "PickUpPoint"}
 
 
 def drop_off(prefix, avenue=None, street=None, along=0.0, side=1):
@@ -129,8 +140,8 @@ def drop_off(prefix, avenue=None, street=None, along=0.0, side=1):
                       # Across the sidewalk, facing away from the road.
                       {"id": prefix + "Home", "name": "Home", "position": [_kerb_offset() + 1.5, walk[1], 3],
                        "rotation": [0, 90, 0]}]},
-        _check_point(prefix + "DropOffPoint", lane, yaw, zone, ZONE_SIZE, "#40d060")]
-    return {"objects": objects, "target": prefix + "DropOffPoint"}
+        _check_point(prefix + "DropOffPoint", lane, yaw, ZONE_SIZE, "#40d060", zone)]
+    return {"objects": objects, "targets": [prefix + "DropOffPoint"], "target": prefix + "DropOffPoint"}
 
 
 def _kerb_offset():
@@ -151,9 +162,10 @@ def _bus_stop_sign():
 
 
 # ---- The petrol station ----------------------------------------------------------------------------
-# In the block PLACES["PetrolStation"], its forecourt open to the avenue on the block's west side: the
-# car turns in off the avenue and drives east under the canopy, between two pump islands, into the
-# bay. The kiosk stands behind the canopy, the price sign at the corner by the road.
+# In the block PLACES["PetrolStation"], a drive-through between the driveways in the middle of its
+# west and east sides: the car turns in off the avenue on the west, drives east under the canopy,
+# between two pump islands, into the bay, and leaves by the east driveway. The kiosk stands south of
+# the lane, the price sign on the sidewalk beside the way in.
 
 def _station_origin():
     x0, _, z0, _ = block_bounds(*PLACES["PetrolStation"])
@@ -165,9 +177,9 @@ def _station(dx, dz, y=0.0):
     return [x0 + dx, y, z0 + dz]
 
 
-STATION_BAY = (20, 22)          # the bay's middle, from the block's south-west corner
-STATION_ISLANDS = (16, 28)      # z of the two pump islands (from the block's south edge)
-STATION_CANOPY = (20, 22, 18, 18)  # middle x, z and size x, z of the canopy
+STATION_BAY = (25, 50)          # the bay's middle, from the block's south-west corner
+STATION_ISLANDS = (44, 56)      # z of the two pump islands (from the block's south edge)
+STATION_CANOPY = (25, 50, 18, 18)  # middle x, z and size x, z of the canopy
 STATION_CLEARANCE = 2  # metres the routes keep off the islands
 
 
@@ -200,7 +212,7 @@ def petrol_station_look():
     """The station's buildings, in PLACES["PetrolStation"]: stand in the environment for every level."""
     cx, cz, sx, sz = STATION_CANOPY
     # South-east of the canopy, clear of the way out to the east.
-    kiosk = {"name": "Kiosk", "position": _station(44, 8), "components": [
+    kiosk = {"name": "Kiosk", "position": _station(48, 30), "components": [
         {"type": "BoxCollider", "fields": {"size": [10, 4, 12], "center": [0, 2, 0]}},
         {"type": "NavObstacle", "fields": {"size": [12, 4, 14]}}], "children": [
         box("Walls", "KioskWall", [0, 2, 0], [10, 4, 12]),
@@ -210,7 +222,7 @@ def petrol_station_look():
         box("WindowWest", "Window", [-5.03, 1.7, 1], [0.06, 2, 7]),
         box("FasciaWest", "StationRed", [-5.05, 3.5, 0], [0.1, 0.7, 12]),
         box("Door", "KioskDoor", [3, 1.2, 6.03], [1.6, 2.4, 0.06])]}
-    sign = {"name": "PriceSign", "position": _station(3, 40), "children": [
+    sign = {"name": "PriceSign", "position": _station(2.5, 64), "children": [
         box("Pole", "SignPole", [0, 3, 0], [0.4, 6, 0.4]),
         box("Board", "StationRed", [0, 6.6, 0], [0.3, 2.4, 2.2]),
         box("BoardWhite", "KioskWall", [-0.16, 6.3, 0], [0.02, 1.4, 1.9]),
@@ -225,7 +237,7 @@ def petrol_station_look():
         box("Stripe", "StationYellow", [-sx / 2 - 0.06, 5.3, 0], [0.02, 0.2, sz]),
         box("Lights", "HeadLight", [0, 5.33, 0], [sx - 4, 0.04, 0.6])]}
     return {"name": "PetrolStationBuildings", "children": [
-        box("Forecourt", "Forecourt", _station(24, 22, 0.005), [46, 0.01, 40]),
+        box("Forecourt", "Forecourt", _station(32, 46, 0.015), [48, 0.01, 44]),
         canopy, _island("IslandSouth", STATION_ISLANDS[0]), _island("IslandNorth", STATION_ISLANDS[1]),
         kiosk, sign]}
 
@@ -233,7 +245,7 @@ def petrol_station_look():
 def _worker(id_, post):
     look = person_look("WorkerOveralls", "WorkerOveralls")
     look.append(box("Cap", "StationRed", [0, 1.77, 0.04], [0.27, 0.08, 0.32]))
-    return {"id": id_, "name": "Worker", "active": False, "position": post, "components": [
+    return {"id": id_, "name": "Worker", "active": False, "position": post, "layer": PEDESTRIAN_LAYER, "components": [
         {"type": "NavAgent", "fields": {"speed": 2.5, "angularSpeed": 0}},
         {"type": "Animator"},
         {"type": "RigidBody", "fields": {"isKinematic": True}},
@@ -241,10 +253,14 @@ def _worker(id_, post):
 
 
 def petrol_station(prefix):
-    """The bay under the canopy (the target), its stop point, the worker and the worker's post."""
+    """The bay under the canopy, its stop point, the worker and the worker's post, and the ways in and
+    out on the avenues: "targets" lists the way in, the bay and the way out, in the chain's order."""
     bay = prefix + "PetrolBay"
     bx, bz = STATION_BAY
-    post = _station(36, bz + 1.5)
+    post = _station(bx + 15, bz + 1.5)
+    i, _ = PLACES["PetrolStation"]
+    entrance = _driveway(prefix + "PetrolIn", i, _station(0, bz)[2], "#ffd000")
+    exit_ = _driveway(prefix + "PetrolOut", i + 1, _station(0, bz)[2], "#ffd000")
     worker = _worker(prefix + "Worker", post)
     return {"objects": [
         # The car drives in heading east and is parked facing east, the filling point on its left,
@@ -260,13 +276,13 @@ def petrol_station(prefix):
          "children": [stop_ring(prefix + "PetrolRing"),
                       {"id": prefix + "PetrolCarStop", "name": "CarStop"}]},
         {"id": worker["id"] + "Post", "name": "WorkerPost", "position": post, "rotation": [0, 270, 0]},
-        worker],
-        "target": bay}
+        worker, entrance, exit_],
+        "targets": [entrance["id"], bay, exit_["id"]], "target": bay}
 
 
 # ---- The car wash ----------------------------------------------------------------------------------
-# In the block PLACES["CarWash"]: a hall open at both ends, along the block's east side, entered from
-# the avenue there heading west. Inside, brushes either side and one over the car, a gantry of water
+# In the block PLACES["CarWash"]: a hall open at both ends, in line with the driveway in the middle of
+# the block's east side, entered from the avenue there heading west. Inside, brushes either side and one over the car, a gantry of water
 # nozzles and a drying rig.
 
 def _wash(dx, dz, y=0.0):
@@ -274,7 +290,7 @@ def _wash(dx, dz, y=0.0):
     return [x1 - dx, y, z0 + dz]
 
 
-WASH_SPOT = (20, 35)  # the car's place in the hall, metres in from the block's east and south edges
+WASH_SPOT = (27, 50)  # the car's place in the hall, metres in from the block's east and south edges
 WASH_HALL = (16, 6.4, 4.6)  # length (x), width (z), height
 
 
@@ -315,12 +331,14 @@ def _spray(id_, at, color="#a8d8ffc0"):
 
 
 def car_wash(prefix):
-    """The wash bay: the entrance trigger (the target), brushes, water and air, the cut-scene. The wash
-    completes the level, so it is the level's last target."""
+    """The wash bay: the entrance trigger, brushes, water and air, the cut-scene, and the way in off the
+    avenue: "targets" lists the way in and the entrance. The wash completes the level, so the entrance
+    is the level's last target."""
     length, width, height = WASH_HALL
     spot = _wash(*WASH_SPOT)
     at = lambda dx, y, dz: [spot[0] + dx, y, spot[2] + dz]
     entrance = prefix + "CarWashEntrance"
+    way_in = _driveway(prefix + "CarWashIn", PLACES["CarWash"][0] + 1, spot[2], "#40d0ff")
     cut = prefix + "WashCut"
     brushes = [_brush(prefix + "BrushNorth", at(-2, 1.25, 1.9), 6), _brush(prefix + "BrushSouth", at(-2, 1.25, -1.9), -6),
                _brush(prefix + "BrushTop", at(2, 2.4, 0), 8, upright=False)]
@@ -358,5 +376,5 @@ def car_wash(prefix):
         {"id": cut, "name": "WashCutScene", "active": False, "position": at(length / 2 + 7, 3, 1.2),
          "rotation": [8, 266, 0], "components": [
              {"type": "TimelinePlayer", "fields": {"duration": 20}}, {"type": "Camera", "fields": {"depth": 5}}]},
-        gantry, swing] + brushes + water + air,
-        "target": entrance}
+        gantry, swing, way_in] + brushes + water + air,
+        "targets": [way_in["id"], entrance], "target": entrance}

@@ -20,17 +20,21 @@ def _gate(id_, at, yaw):
     """A check-point on the road between two places, keeping the way shown on the roads."""
     g = gate(id_, at, None)
     g["rotation"] = [0, yaw, 0]
-    return {"objects": [g], "target": id_}
+    return {"objects": [g], "targets": [id_]}
 
 
 def _places():
+    # The way from place to place turns at the crossings, not across a block.
     return [pick_up(PREFIX, avenue=4, along=-60, side=1, count=1, student=True),
             drop_off(PREFIX, avenue=4, along=-20, side=1),
-            _gate("testGateSouth", lane_point(street=5, along=-10, heading=1), 90),
+            _gate("testGateCrossing", lane_point(avenue=4, along=0, heading=1), 0),
+            _gate("testGate0", lane_point(street=5, along=-98, heading=1), 90),
+            _gate("testGate1", lane_point(street=5, along=-3, heading=1), 90),
             petrol_station(PREFIX),
-            _gate("testGateNorth", lane_point(street=6, along=50, heading=-1), 90),
-            _gate("testGateCorner", lane_point(street=6, along=-102, heading=-1), 90),
-            _gate("testGateWest", lane_point(avenue=4, along=95, heading=-1), 0),
+            _gate("testGate2", lane_point(avenue=6, along=100, heading=1), 0),
+            _gate("testGate3", lane_point(street=6, along=100, heading=-1), 90),
+            _gate("testGate4", lane_point(street=6, along=-100, heading=-1), 90),
+            _gate("testGate5", lane_point(avenue=4, along=100, heading=-1), 0),
             car_wash(PREFIX)]
 
 
@@ -39,7 +43,7 @@ def _level(places):
             "ActiveControllerStartIndex": 1, "CurrentLevel": "placesLevel",
             "ObjectiveTask": "Pick up the student, drop them off, fill up and get the car washed",
             "CarStartPosition": "placesCarStart", "CarDestinationPoint": "placesCarEnd",
-            "NextDetinationTarget": [p["target"] for p in places]}
+            "NextDetinationTarget": [t for p in places for t in p["targets"]]}
 
 
 def _dirty_car(car, handler):
