@@ -165,7 +165,9 @@ def place_controls():
     """The petrol station's filling indicator and the button that drives on after a student passenger
     has sat down (it hands the controls back and hides itself)."""
     filling = {"id": "petrolFilling", "name": "PetrolFilling", "active": False, "components": [
-        rect((460, 96), (0, 200), (0.5, 0)), {"type": "Image", "fields": {"color": "#101820c0", "sprite": "Rounded"}}],
+        rect((460, 96), (0, 200), (0.5, 0)), {"type": "Image", "fields": {"color": "#101820c0", "sprite": "Rounded"}},
+        # The pump's gurgle while the indicator shows.
+        {"type": "AudioSource", "fields": {"clip": "FuelFill", "loop": True, "volume": 0.6}}],
         "children": [label("petrolFillingText", "Text", "Filling up...", (440, 90), font=44, color="#ffd000")]}
     drive_on = button("driveOn", "DriveOn", "Drive on", (300, 110), (-60, 0),
                       [call("canvas", "UIManager", "Show_Veh_Control"),

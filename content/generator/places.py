@@ -313,21 +313,43 @@ def car_wash_look():
 
 
 def _brush(id_, at, spin, upright=True):
-    """A brush that spins when the wash starts: a drum with bristle strips, turning about its axis."""
-    drum = [0.9, 1.2, 0.9] if upright else [0.8, 2.4, 0.8]
+    """A brush that spins when the wash starts: a drum with bristle fins, turning about its axis."""
+    drum = [0.8, 1.2, 0.8] if upright else [0.7, 2.4, 0.7]
     tilt = [0, 0, 0] if upright else [90, 0, 0]
-    strips = [box("Strip%d" % i, "BrushStrip", [0.42 * (1 if i % 2 else -1) if i < 2 else 0, 0,
-                                                  0.42 * (1 if i % 2 else -1) if i >= 2 else 0],
-                  [0.12 if i < 2 else 0.9, drum[1] * 2, 0.9 if i < 2 else 0.12]) for i in range(4)]
+    fins = [box("Fin%d" % i, "BrushStrip", [0, 0, 0], [0.06, drum[1] * 2, drum[0] + 0.25], rotation=[0, 45 * i, 0])
+            for i in range(4)]
     return {"id": id_, "name": "Brush", "position": at, "rotation": tilt, "components": [
         {"type": "RotateObj", "enabled": False, "fields": {"Rotate": [0, spin, 0]}}],
-        "children": [mesh("Drum", "Cylinder", "Brush", [0, 0, 0], drum)] + strips}
+        "children": [mesh("Drum", "Cylinder", "Brush", [0, 0, 0], drum)] + fins}
 
 
-def _spray(id_, at, color="#a8d8ffc0"):
+def _spray(id_, at, color="#a8d8ffc0", clip="WashWater"):
+    """A spray of water (or air) that hisses while it is shown."""
     return {"id": id_, "name": "Spray", "active": False, "position": at, "components": [
         {"type": "ParticleEffect", "fields": {"color": color, "size": 0.18, "rate": 160, "lifetime": 0.7,
-                                              "speed": 4, "spread": 1.6}}]}
+                                              "speed": 4, "spread": 1.6}},
+        {"type": "AudioSource", "fields": {"clip": clip, "loop": True, "volume": 0.5, "spatialBlend": 1}}]}
+
+
+# The wash's cut-scene, in seconds: as long as the wash's water and most of its drying.
+WASH_CUT = 20
+
+
+def _wash_cut_tracks(cut, gantry, swing, spot):
+    """The cut-scene's moves: the camera from the entrance, then inside past the car's nose, then
+    outside again; the water gantry running along the car and back twice while the water is on (5 s to
+    18 s), the drying rig swinging over it from 9 s."""
+    at = lambda dx, y, dz: [spot[0] + dx, y, spot[2] + dz]
+    # Cuts (two keys at one time) rather than glides through the machines.
+    camera = [(0, at(17, 3, 1.2), [8, 266, 0]), (6, at(11, 3.2, 2), [11, 260, 0]),
+              (6, at(-6.5, 3.3, 2.6), [19, 112, 0]), (13, at(-6.5, 3.3, -2.6), [19, 68, 0]),
+              (13, at(18, 2.5, -2), [5, 276, 0]), (WASH_CUT, at(14, 2.8, -1), [7, 272, 0])]
+    run = [(0, 3), (5, 3), (8.5, -3), (12, 3), (15.5, -3), (18, 0)]
+    swings = [(0, 0), (9, 0)] + [(9 + 1.5 * (n + 1), 12 if n % 2 == 0 else -12) for n in range(6)] + [(WASH_CUT, 0)]
+    return [
+        {"target": cut, "keys": [{"time": t, "position": p, "rotation": r} for t, p, r in camera]},
+        {"target": gantry, "keys": [{"time": t, "position": at(dx, 0, 0)} for t, dx in run]},
+        {"target": swing, "keys": [{"time": t, "position": at(5, 0, 0), "rotation": [0, 0, r]} for t, r in swings]}]
 
 
 def car_wash(prefix):
@@ -342,19 +364,21 @@ def car_wash(prefix):
     cut = prefix + "WashCut"
     brushes = [_brush(prefix + "BrushNorth", at(-2, 1.25, 1.9), 6), _brush(prefix + "BrushSouth", at(-2, 1.25, -1.9), -6),
                _brush(prefix + "BrushTop", at(2, 2.4, 0), 8, upright=False)]
-    water = [_spray(prefix + "WaterNorth", at(0, 2.6, 2.4)), _spray(prefix + "WaterSouth", at(0, 2.6, -2.4)),
-             _spray(prefix + "WaterTop", at(-4, 3.6, 0))]
-    air = [_spray(prefix + "AirNorth", at(5, 2.2, 2.3), "#f0f6ffa0"), _spray(prefix + "AirSouth", at(5, 2.2, -2.3), "#f0f6ffa0")]
+    # The water rides on the gantry, the air on the drying rig.
+    water = [_spray(prefix + "WaterNorth", [0, 2.6, 2.4]), _spray(prefix + "WaterSouth", [0, 2.6, -2.4]),
+             _spray(prefix + "WaterTop", [0, 3.0, 0])]
+    air = [_spray(prefix + "AirNorth", [0, 2.6, 1.6], "#f0f6ffa0", "WashAir"),
+           _spray(prefix + "AirSouth", [0, 2.6, -1.6], "#f0f6ffa0", "WashAir")]
     gantry = {"id": prefix + "WashGantry", "name": "WaterGantry", "position": at(0, 0, 0),
               "components": [{"type": "Animator", "enabled": False}], "children": [
         box("PostNorth", "WashSteel", [0, 1.6, 2.7], [0.25, 3.2, 0.25]),
         box("PostSouth", "WashSteel", [0, 1.6, -2.7], [0.25, 3.2, 0.25]),
         box("Beam", "WashSteel", [0, 3.3, 0], [0.3, 0.3, 5.6]),
-        *[box("Nozzle%d" % i, "WashBlue", [0, 3.1, -2 + i], [0.15, 0.2, 0.15]) for i in range(5)]]}
+        *[box("Nozzle%d" % i, "WashBlue", [0, 3.1, -2 + i], [0.15, 0.2, 0.15]) for i in range(5)]] + water}
     swing = {"id": prefix + "WashSwing", "name": "DryingRig", "position": at(5, 0, 0),
              "components": [{"type": "Animator", "enabled": False}], "children": [
         box("Beam", "WashSteel", [0, 3.6, 0], [0.4, 0.4, 5.8]),
-        box("Blower", "WashBlue", [0, 3.2, 0], [0.8, 0.5, 3.5])]}
+        box("Blower", "WashBlue", [0, 3.2, 0], [0.8, 0.5, 3.5])] + air}
     return {"objects": [
         # The car drives in heading west.
         {"id": entrance, "name": "CarWashEntrance", "active": False, "position": at(length / 2 + 2, 0, 0),
@@ -372,9 +396,11 @@ def car_wash(prefix):
             {"name": "Sparkle", "active": False, "position": [0, 2, 0], "components": [
                 {"type": "ParticleEffect", "fields": {"color": "#fff8c0e0", "size": 0.25, "rate": 60,
                                                       "lifetime": 1.5, "speed": 2.5, "spread": 2}}]}]},
-        # The cut-scene's camera, before the entrance, looking in at the car.
+        # The cut-scene's camera: it starts before the entrance, looking in at the car.
         {"id": cut, "name": "WashCutScene", "active": False, "position": at(length / 2 + 7, 3, 1.2),
          "rotation": [8, 266, 0], "components": [
-             {"type": "TimelinePlayer", "fields": {"duration": 20}}, {"type": "Camera", "fields": {"depth": 5}}]},
-        gantry, swing, way_in] + brushes + water + air,
+             {"type": "TimelinePlayer", "fields": {
+                 "duration": WASH_CUT, "transformTracks": _wash_cut_tracks(cut, gantry["id"], swing["id"], spot)}},
+             {"type": "Camera", "fields": {"depth": 5}}]},
+        gantry, swing, way_in] + brushes,
         "targets": [way_in["id"], entrance], "target": entrance}
