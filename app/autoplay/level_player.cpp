@@ -79,6 +79,8 @@ void LevelPlayer::play(float gameSeconds, float realSeconds) {
         walk(*body, *stick, gameSeconds);
     else if (inCar && screen_.pedal(engine::PedalKind::Gas))
         drive(*body, gameSeconds);
+    else
+        stopHold_ = 0;  // the controls are gone: a place that stopped the car has taken it over
 }
 
 void LevelPlayer::pressKnownButtons(float realSeconds) {
