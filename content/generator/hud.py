@@ -168,7 +168,10 @@ def place_controls():
         rect((460, 96), (0, 200), (0.5, 0)), {"type": "Image", "fields": {"color": "#101820c0", "sprite": "Rounded"}},
         # The pump's gurgle while the indicator shows.
         {"type": "AudioSource", "fields": {"clip": "FuelFill", "loop": True, "volume": 0.6}}],
-        "children": [label("petrolFillingText", "Text", "Filling up...", (440, 90), font=44, color="#ffd000")]}
+        "children": [
+            {"id": "petrolFillingIcon", "name": "Icon", "components": [
+                rect((64, 64), (-170, 0)), {"type": "Image", "fields": {"color": "#ffd000", "sprite": "Fuel"}}]},
+            label("petrolFillingText", "Text", "Filling up...", (340, 90), (40, 0), font=44, color="#ffd000")]}
     drive_on = button("driveOn", "DriveOn", "Drive on", (300, 110), (-60, 0),
                       [call("canvas", "UIManager", "Show_Veh_Control"),
                        call("driveOn", "DisableMe", "OnDisableGameObject")],

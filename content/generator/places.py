@@ -151,8 +151,8 @@ def _kerb_offset():
 
 def _pavement(id_):
     """The stretch of sidewalk the passengers walk on, switched on when the car arrives."""
-    return {"id": id_, "name": "Pavement", "active": False, "position": [_kerb_offset() - 1, SIDEWALK_HEIGHT, 0],
-            "components": [{"type": "NavSurface", "fields": {"size": [SIDEWALK_WIDTH + 2, 0, 12]}}]}
+    return {"id": id_, "name": "Pavement", "active": False, "position": [_kerb_offset(), SIDEWALK_HEIGHT, 0],
+            "components": [{"type": "NavSurface", "fields": {"size": [SIDEWALK_WIDTH, 0, 12]}}]}
 
 
 def _bus_stop_sign():
