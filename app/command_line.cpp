@@ -14,6 +14,7 @@
 #include "app/frame_rate.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
+#include "app/nav_bake.hpp"
 #include "app/play.hpp"
 #include "app/scenario/runner.hpp"
 #include "engine/runtime/world.hpp"
@@ -40,6 +41,9 @@ commands:
                         load the scene and run the scenario as screenshot does, then run N
                         frames (default 600) as the window does, drawn offscreen, and print the
                         frames a second, the update and drawing shares, draw calls and triangles
+  bake-nav [--check]    bake the navigation mesh of every scene into content/scenes/navmesh/, which
+                        the game reads before building one; --check only reports each scene whose
+                        load would still build its mesh
   autoplay [--mode M] [--level L | --all]
                         the bot plays the levels headless and prints a line per level
                         (citydrive autoplay --help)
@@ -71,6 +75,7 @@ struct Options {
     double seconds = kDefaultPlaySeconds;
     bool secondsGiven = false;
     bool headless = false;
+    bool check = false;  // bake-nav --check
     std::optional<std::filesystem::path> recordFile;
     std::string scene;
     std::optional<std::string> scenarioFile;
@@ -149,12 +154,14 @@ Options parse(const std::vector<std::string>& args) {
             o.secondsGiven = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--record") {
             o.recordFile = value();
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
-        } else if (!commandSeen &&
-                   (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot" || a == "frame-rate")) {
+        } else if (!commandSeen && (a == "play" || a == "scenario" || a == "check-scenes" || a == "screenshot" ||
+                                    a == "frame-rate" || a == "bake-nav")) {
             o.command = a;
             commandSeen = true;
         } else if (!commandSeen) {
@@ -168,6 +175,8 @@ Options parse(const std::vector<std::string>& args) {
         throw UsageError{"--record records play in the window (not with --headless)"};
     if (o.command == "scenario" && o.positional.empty()) throw UsageError{"scenario needs at least one FILE"};
     if (o.command == "check-scenes" && o.positional.size() > 1) throw UsageError{"check-scenes takes one DIR at most"};
+    if (o.command == "bake-nav" && !o.positional.empty()) throw UsageError{"bake-nav takes no file or folder"};
+    if (o.check && o.command != "bake-nav") throw UsageError{"--check is an option of bake-nav"};
     if (o.command == "screenshot" || o.command == "frame-rate") {
         if (!o.positional.empty()) throw UsageError{o.command + " takes no file or folder but its options"};
         if (o.scene.empty()) throw UsageError{o.command + " needs --scene NAME"};
@@ -335,6 +344,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.command == "check-scenes") return checkScenesCommand(o, out);
     if (o.command == "screenshot") return screenshot(o, out, err);
     if (o.command == "frame-rate") return frameRate(o, out, err);
+    if (o.command == "bake-nav")
+        return o.check ? checkNavMeshes(o.content / "scenes", out) : bakeNavMeshes(o.content / "scenes", out);
     return play(o, out, err);
 }
 

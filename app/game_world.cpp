@@ -5,9 +5,13 @@
 #include "app/frontend/render_shapes.hpp"
 #include "app/frontend/render_sprites.hpp"
 #include "app/material_looks.hpp"
+#include "app/nav_bake.hpp"
+#include "app/nav_bake.hpp"
 #include "behaviours/behaviours_types.hpp"
 #include "core/core_types.hpp"
 #include "engine/engine_types.hpp"
+#include "engine/nav/nav_cache.hpp"
+#include "engine/nav/nav_cache.hpp"
 #include "engine/runtime/world.hpp"
 #include "engine/scene/scene_list.hpp"
 #include "gameplay/gameplay_types.hpp"
@@ -43,6 +47,8 @@ std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings) {
     if (!settings.scenesDir.empty()) {
         engine::registerSceneList(*world, engine::readSceneList(settings.scenesDir / "scenes.json"));
         addMaterialLooks(settings.scenesDir / kMaterialLooksFile, world->assets());
+        // The scenes' baked navigation meshes come before any built in an earlier run.
+        engine::NavMeshCache::global()->setShippedFolder(bakedNavFolder(settings.scenesDir));
     }
     return world;
 }

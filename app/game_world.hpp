@@ -33,7 +33,8 @@ struct WorldSettings {
 };
 
 // A world with everything registered, the scene list of settings.scenesDir and its material looks
-// (material_looks.hpp) added and the preference store opened. Throws engine::SceneFileError when the
+// (material_looks.hpp) added, the scenes' baked navigation meshes (nav_bake.hpp) made the shipped
+// folder of the process-wide navigation cache, and the preference store opened. Throws engine::SceneFileError when the
 // scene list or the material looks have problems.
 std::unique_ptr<engine::World> makeGameWorld(const WorldSettings& settings);
 

@@ -181,6 +181,16 @@ void NavMeshCache::setFolder(fs::path folder) {
     folder_ = std::move(folder);
 }
 
+fs::path NavMeshCache::shippedFolder() const {
+    const std::scoped_lock lock(mutex_);
+    return shipped_;
+}
+
+void NavMeshCache::setShippedFolder(fs::path folder) {
+    const std::scoped_lock lock(mutex_);
+    shipped_ = std::move(folder);
+}
+
 NavMeshCache::Stats NavMeshCache::stats() const {
     const std::scoped_lock lock(mutex_);
     return stats_;
@@ -193,7 +203,7 @@ fs::path NavMeshCache::fileFor(const fs::path& folder, std::uint64_t key) {
 }
 
 std::shared_ptr<const NavTileSet> NavMeshCache::find(const NavBuildPlan& plan, bool useFile) {
-    fs::path folder;
+    std::array<fs::path, 2> folders;  // the shipped folder first
     {
         const std::scoped_lock lock(mutex_);
         for (auto it = recent_.begin(); it != recent_.end(); ++it) {
@@ -202,22 +212,27 @@ std::shared_ptr<const NavTileSet> NavMeshCache::find(const NavBuildPlan& plan, b
             ++stats_.memoryHits;
             return recent_.front();
         }
-        if (!useFile || folder_.empty()) return nullptr;
-        folder = folder_;
+        if (!useFile) return nullptr;
+        folders = {shipped_, folder_};
     }
-    // The file is read outside the lock: other threads' look-ups need not wait for the disk.
-    const auto bytes = readBytes(fileFor(folder, plan.key));
-    if (!bytes) return nullptr;
-    std::shared_ptr<const NavTileSet> set = decode(*bytes, plan);
-    const std::scoped_lock lock(mutex_);
-    if (!set) {
-        ++stats_.filesRejected;
-        return nullptr;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (folders[i].empty()) continue;
+        // The file is read outside the lock: other threads' look-ups need not wait for the disk.
+        const auto bytes = readBytes(fileFor(folders[i], plan.key));
+        if (!bytes) continue;
+        std::shared_ptr<const NavTileSet> set = decode(*bytes, plan);
+        const std::scoped_lock lock(mutex_);
+        if (!set) {
+            ++stats_.filesRejected;
+            continue;
+        }
+        ++stats_.fileHits;
+        if (i == 0) ++stats_.shippedHits;
+        recent_.push_front(set);
+        if (recent_.size() > memoryLimit) recent_.pop_back();
+        return set;
     }
-    ++stats_.fileHits;
-    recent_.push_front(set);
-    if (recent_.size() > memoryLimit) recent_.pop_back();
-    return set;
+    return nullptr;
 }
 
 void NavMeshCache::store(const std::shared_ptr<const NavTileSet>& tiles, std::size_t tilesBuilt, bool useFile) {

@@ -15,6 +15,10 @@
 // a temporary name and then renamed, so a crash never leaves half a file behind. Deleting the folder
 // clears the cache; nothing else refers to it.
 //
+// A cache may also have a shipped folder: meshes baked ahead of time and delivered with the game's
+// content (read only). A look-up tries memory, then the shipped folder, then its own folder, with the
+// same checks for each file; nothing is ever written to the shipped folder.
+//
 // The process-wide cache, global(), writes to the folder defaultFolder() names. Safe to use from
 // several threads.
 #include <cstddef>
@@ -35,7 +39,8 @@ public:
     struct Stats {
         std::size_t tilesBuilt = 0;     // tiles built by meshes that use this cache
         std::size_t memoryHits = 0;     // meshes taken whole from memory
-        std::size_t fileHits = 0;       // meshes read from a file
+        std::size_t fileHits = 0;       // meshes read from a file (shipped ones included)
+        std::size_t shippedHits = 0;    // meshes read from the shipped folder
         std::size_t filesRejected = 0;  // files found for a key and not used
         std::size_t filesWritten = 0;
     };
@@ -56,6 +61,10 @@ public:
     // Where files are read and written from now on; an empty path stops using files.
     void setFolder(std::filesystem::path folder);
 
+    std::filesystem::path shippedFolder() const;
+    // Where baked meshes are read from before the own folder; an empty path reads none.
+    void setShippedFolder(std::filesystem::path folder);
+
     Stats stats() const;
 
     // Used by NavMesh. The tiles for the plan's inputs, from memory or (with `useFile`) from the
@@ -73,6 +82,7 @@ private:
 
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
+    std::filesystem::path shipped_;
     std::list<std::shared_ptr<const NavTileSet>> recent_;  // most recently used first
     Stats stats_;
 };

@@ -1,10 +1,14 @@
 // The bot at the wheel, in a yard: it follows the path line round a corner on the pedals alone,
-// backs out when a wall stops it, and beyond the line's end makes for the goal mark in sight.
+// backs out when a wall stops it, beyond the line's end makes for the goal mark in sight, and stands
+// at a stop ring once the place it marks has taken the car in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/autoplay/hands.hpp"
@@ -95,6 +99,39 @@ TEST_F(AutoplayDriving, PastTheEndOfThePathLineItMakesForTheGlowingMark) {
     world_->findById("goal")->setActive(true);
     const bool arrived = playUntil(30, [&] { return engine::distance(carAt(), {-20, 0, 35}) < 3; });
     EXPECT_TRUE(arrived) << "the car stopped at " << carAt().x << ", " << carAt().z;
+}
+
+TEST_F(AutoplayDriving, ItCrawlsIntoAStopRingAndStandsWhenThePlaceTakesTheCar) {
+    drawPath({{0, 0, 0}, {0, 0, 40}});
+    engine::SceneObject& ring = *world_->findById("stopRing");
+    ring.setActive(true);
+    float fastest = 0, speedIn = 0, secondsToStand = 0, movedSinceStanding = 0;
+    std::optional<Vec3> standing;
+    const float frame = world_->time().deltaTime > 0 ? world_->time().deltaTime : 1.0f / 60;
+    float secondsStanding = 0;
+    const bool done = playUntil(40, [&] {
+        fastest = std::max(fastest, car_->speed);
+        // The place takes the car in as it reaches the ring's edge, and the ring goes.
+        if (ring.activeSelf() && carAt().z > 34) {
+            speedIn = car_->speed;
+            ring.setActive(false);
+        }
+        if (ring.activeSelf()) return false;
+        if (!standing) {
+            secondsToStand += frame;
+            if (std::abs(car_->speed) < 0.5f) standing = carAt();
+            return false;
+        }
+        movedSinceStanding = std::max(movedSinceStanding, engine::distance(carAt(), *standing));
+        secondsStanding += frame;
+        return secondsStanding >= 2;
+    });
+    ASSERT_TRUE(done) << "the car is at " << carAt().z << ", at " << car_->speed << " km/h";
+    EXPECT_GT(fastest, 30) << "it drives up at speed";
+    EXPECT_LT(speedIn, 12) << "and crawls into the ring";
+    EXPECT_LT(secondsToStand, 1) << "it brakes to a standstill at once";
+    EXPECT_LT(movedSinceStanding, 0.3f) << "it stands, on the hand brake, not backing away";
+    EXPECT_LT(std::abs(standing->z - 40), 6) << "inside the ring's place";
 }
 
 TEST_F(AutoplayDriving, WithNothingToFollowItDrivesStraightOn) {

@@ -103,6 +103,26 @@ TEST(NavigationCache, ALaterRunReadsTheMeshFromItsFile) {
               route(*built, {4.0f, 0.0f, 32.0f}, {60.0f, 0.0f, 32.0f}));
 }
 
+TEST(NavigationCache, AShippedMeshIsReadBeforeTheOwnFolderAndNothingIsWrittenBeside) {
+    const TempDir shipped;
+    ASSERT_NE(build(kiosks, std::make_shared<NavMeshCache>(shipped.path())), nullptr);
+
+    const TempDir own;
+    const auto player = std::make_shared<NavMeshCache>(own.path());
+    player->setShippedFolder(shipped.path());
+    ASSERT_NE(build(kiosks, player), nullptr);
+    EXPECT_EQ(player->stats().shippedHits, 1u);
+    EXPECT_EQ(player->stats().tilesBuilt, 0u);
+    EXPECT_TRUE(files(own.path()).empty());
+
+    // Other inputs are not in the shipped folder: built, and written to the own folder only.
+    ASSERT_NE(build({gate}, player), nullptr);
+    EXPECT_EQ(player->stats().shippedHits, 1u);
+    EXPECT_GT(player->stats().tilesBuilt, 0u);
+    EXPECT_EQ(files(own.path()).size(), 1u);
+    EXPECT_EQ(files(shipped.path()).size(), 1u);
+}
+
 TEST(NavigationCache, ParallelColdBuildsMakeTheSameBytes) {
     const TempDir one;
     const TempDir two;
