@@ -39,4 +39,14 @@ MATERIALS = {
     "Arrow": {"_Color": "#ffd000"},
     "Marker": {"_Color": "#30e070a0"},
     "PathArrows": {"_Color": "#40a0ffd0"},
+    # ---- Parking Mode: parked cars, cones, barriers, slalom gates, the target bay -----------------
+    "ParkedGreen": {"_Color": "#3d7a52"},
+    "ParkedSilver": {"_Color": "#b4b8be"},
+    "ConeOrange": {"_Color": "#ff6a13"},
+    "ConeWhite": {"_Color": "#f4f4f0"},
+    "BarrierRed": {"_Color": "#c8282a"},
+    "BarrierPost": {"_Color": "#505458"},
+    "GatePole": {"_Color": "#e8e8e8"},
+    "ParkingBay": {"_Color": "#30e07070"},
+    "ParkingArrow": {"_Color": "#f0fff4"},
 }

@@ -1,0 +1,64 @@
+"""Traffic Jam Mode: a free drive through the town in dense traffic.
+
+The menu's loading screen opens the Gameplay scene with mode 2, for which the level controller
+switches nothing on. So the free drive starts itself: the starter, a short timeline that is on in
+every Gameplay scene, switches the free drive's root on when it ends (the controller's ActiveLevel).
+Every level that the controller does start (the objective panel of mode 0, the roots of Parking
+Mode) switches the starter off first (DisableMe on its object), so it only ever ends in mode 2.
+The root then places the car and hands it to the player, and runs its own traffic: twice the cars,
+spawned closer, on the town's lanes.
+"""
+from city import traffic
+from layout import lane_point
+from scene_json import label, rect
+
+ROOT = "freeDrive"
+STARTER = "freeDriveStarter"
+START = "freeDriveCarStart"
+OBJECTIVE = "Traffic Jam: drive where you like through the busy town"
+
+
+def starter_stop():
+    """The component that keeps the free drive from starting, for a level's own objects."""
+    return {"type": "DisableMe", "fields": {"SpecificObject": True, "ObjectOff": STARTER, "DelayTime": 0}}
+
+
+def _call(op, arg=None):
+    b = {"target": "levelManager", "component": "GamePlayHandler", "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def records():
+    """Mode 2's entries in the level table: one free drive, whatever level the store holds."""
+    record = {"isPlayerCarActive": True, "ActiveControllerStartIndex": 1, "ActiveNextControllerIndex": 1,
+              "CurrentLevel": ROOT, "ObjectiveTask": OBJECTIVE, "CarStartPosition": START}
+    return [dict(record) for _ in range(10)]
+
+
+def _dense_traffic():
+    town = next(o for o in traffic() if o["id"] == "traffic")
+    fields = dict(town["components"][0]["fields"])
+    fields.update({"player": "car", "holder": "freeDriveCars", "maxCars": 40, "spawnRadius": 120,
+                   "minSpawnDistance": 25, "despawnRadius": 150, "spawnSpacing": 10, "spawnClearance": 7,
+                   "seed": 22})
+    return {"id": "freeDriveTraffic", "name": "DenseTraffic", "components": [{"type": "TrafficSystem",
+                                                                             "fields": fields}]}
+
+
+def objects():
+    hint = {"name": "Hint", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
+        {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
+        {"name": "Panel", "components": [rect((1100, 110), (0, -130), (0.5, 1)),
+                                         {"type": "Image", "fields": {"color": "#101820c0"}}],
+         "children": [label("freeDriveHint", "Text", OBJECTIVE, (1060, 100), font=46)]}]}
+    start = {"name": "Start", "components": [{"type": "TimelinePlayer", "fields": {"duration": 0.5, "onStopped": [
+        _call("SetPlayerCar", START), _call("ActivePlayerActivationHiraricy", 1)]}}]}
+    root = {"id": ROOT, "name": "TrafficJam", "active": False, "children": [
+        {"id": START, "name": "CarStart", "position": lane_point(avenue=5, along=-60, heading=1)},
+        start, hint, {"id": "freeDriveCars", "name": "Cars"}, _dense_traffic()]}
+    starter = {"id": STARTER, "name": "TrafficJamStarter", "components": [{"type": "TimelinePlayer", "fields": {
+        "duration": 0.3, "onStopped": [_call("ActiveLevel", ROOT)]}}]}
+    return [starter, root]
