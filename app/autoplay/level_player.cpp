@@ -36,6 +36,7 @@ constexpr float kOwnMark = 3;       // metres: a mark this near is the one the c
 constexpr float kStraightOn = 200;  // metres ahead, with nothing to follow
 constexpr float kNewGoal = 5;       // metres the goal's end moves to count as a new goal
 constexpr float kJump = 10;         // metres in a frame: a new body, not a speed
+constexpr float kOnBay = 3;         // metres from a bay's middle where the map's target marks it
 
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.normalized(); }
 
@@ -169,9 +170,21 @@ LevelPlayer::Aim LevelPlayer::driveAim(const engine::SceneObject& body, float se
     return {*straightOn_, *straightOn_, groundDistance(here, *straightOn_)};
 }
 
+std::optional<BaySight> LevelPlayer::targetBay() const {
+    const std::optional<MapSight> map = screen_.minimap();
+    if (!map || !map->target) return std::nullopt;
+    for (const BaySight& bay : screen_.parkingBays())
+        if (groundDistance(bay.centre, *map->target) < kOnBay) return bay;
+    return std::nullopt;
+}
+
 void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
-    const Aim aim = driveAim(body, seconds);
     const CarSight car{body.transform().position(), flat(body.transform().forward()), speedKmh_};
+    if (const std::optional<BaySight> bay = targetBay()) {
+        holdPedals(parker_.choose(car, *bay, seconds));
+        return;
+    }
+    const Aim aim = driveAim(body, seconds);
     if (backOut_ <= 0 && driveStuck_.update(seconds, aim.remaining)) backOut_ = kBackOutSeconds;
     if (backOut_ > 0) {
         backOut_ -= seconds;
@@ -180,7 +193,8 @@ void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
         holdPedals({false, true, degrees > 0 ? Steer::Left : Steer::Right});
         return;
     }
-    holdPedals(decideDrive(car, aim.point, aim.further));
+    const DriveStyle style = screen_.parkingBays().empty() ? DriveStyle{} : kParkingStyle;
+    holdPedals(decideDrive(car, aim.point, aim.further, style));
 }
 
 void LevelPlayer::holdPedals(const PedalChoice& choice) {

@@ -8,6 +8,8 @@
 //   - The car's pedals are shown: it drives along the path line on the road (else the minimap's
 //     route), looking a little ahead. Once the line's end is reached and no new one comes, it makes
 //     for the nearest goal mark in the street, else straight on.
+//   - In a car park (a target bay painted on the ground) it drives at manoeuvring speeds, and once
+//     the minimap points at the bay it parks in it (Parker: driving or reversing in).
 //   - Getting nowhere for a few seconds (stuck detector), it backs out, steering the other way,
 //     or on foot steps aside, and tries again.
 // Otherwise (a cut-scene, a scripted stop with the controls hidden) it lets go and waits.
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "app/autoplay/drive_decision.hpp"
+#include "app/autoplay/parking.hpp"
 #include "app/autoplay/stuck_detector.hpp"
 #include "engine/base/math.hpp"
 #include "engine/runtime/handle.hpp"
@@ -53,6 +56,8 @@ private:
     Aim driveAim(const engine::SceneObject& body, float seconds);
     void headFor(engine::Vec3 goal);
     void holdPedals(const PedalChoice& choice);
+    // The shown bay the minimap's target stands on, if any.
+    std::optional<BaySight> targetBay() const;
     float watchedSpeed(const engine::SceneObject& body, float seconds);
 
     Screen& screen_;
@@ -60,6 +65,7 @@ private:
     std::map<std::string, float> buttonSeen_;  // label: seconds shown (negative once pressed)
     StuckDetector walkStuck_{3, 0.5f};
     StuckDetector driveStuck_{4, 1};
+    Parker parker_;
     float sidestep_ = 0;                                  // seconds left of stepping aside
     float backOut_ = 0;                                   // seconds left of backing out
     float lineEndFor_ = 0;                                // seconds the path line's end has been within reach

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/parking.hpp"
 #include "engine/base/math.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
@@ -62,6 +63,8 @@ public:
     std::optional<MapSight> minimap() const;
     // The places of the glowing effects and marker rings now shown, except those on `me`.
     std::vector<engine::Vec3> goalMarks() const;
+    // The painted target bays now shown.
+    std::vector<BaySight> parkingBays() const;
     // The car standing nearest to `point` within `radius` metres.
     const engine::CarController* carNear(engine::Vec3 point, float radius) const;
 
