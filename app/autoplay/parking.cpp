@@ -14,7 +14,7 @@ constexpr float kApproach = 14;  // metres out from the mouth where driving in s
 constexpr float kLookAhead = 4;  // metres down the axis to steer for
 constexpr float kBackLookAhead = 3.5f;
 constexpr float kTail = 1.3f;  // metres from the car's middle to its rear axle
-constexpr float kReverseKmh = 5;
+constexpr float kReverseKmh = 6;
 constexpr float kLinedUpDegrees = 25;
 constexpr float kLinedUpAlong = 4;  // metres out from the mouth at least
 constexpr float kLinedUpAside = 3.5f;
@@ -50,15 +50,17 @@ PedalChoice Parker::choose(const CarSight& car, const BaySight& bay, float secon
         reversing_ = true;
         stuck_.reset();
     }
-    const float remaining = groundDistance(car.position, bay.back());
-    if (stuck_.update(seconds, remaining)) {
+    // Progress is the way left to go in this move: into the bay, or out along its axis to line up.
+    const bool liningUp = bay.reverse && !reversing_;
+    const PedalChoice choice = !bay.reverse ? driveIn(car, bay) : reversing_ ? backIn(car, bay) : lineUp(car, bay);
+    const engine::Vec3 goal = liningUp ? bay.mouth() - bay.inward * kLineUpRun : bay.back();
+    if (stuck_.update(seconds, groundDistance(car.position, goal))) {
         // Against something: the other way for a moment, then line up afresh.
         pullForward_ = reversing_;
         pullOut_ = kPullOutSeconds;
         reversing_ = false;
     }
-    if (!bay.reverse) return driveIn(car, bay);
-    return reversing_ ? backIn(car, bay) : lineUp(car, bay);
+    return choice;
 }
 
 PedalChoice Parker::driveIn(const CarSight& car, const BaySight& bay) const {

@@ -37,7 +37,7 @@ private:
     void report(LevelResult result);
     void notReached(int fromLevel, const std::string& why);
     void start();
-    void chooseInStore();
+    bool chooseInStore();
     void playLevel();
     void count();
     void leave();
@@ -77,18 +77,21 @@ void Run::beginLevel() {
     stage_ = Stage::Playing;
 }
 
-// What the menus would do before opening a level: the mode and the first level asked for go into
-// the progress store, which the level scene reads as it starts.
-void Run::chooseInStore() {
+// What the mode screen would do before opening a level: the mode goes into the progress store, which
+// the level scene reads as it starts. Without a store only mode 0 can be played.
+bool Run::chooseInStore() {
     GameManager* manager = GameManager::instance.get();
-    if (!manager) return;
+    if (!manager) return plan_.mode == 0;
     manager->CurrentMode = plan_.mode;
-    manager->CurrentLevel = level_ = plan_.levels.front();
+    return true;
 }
 
 void Run::start() {
     if (plan_.openScene && !opened_ && now() >= kOpenAfter) {
-        chooseInStore();
+        if (!chooseInStore()) {
+            notReached(0, "the content has no progress store to choose mode " + std::to_string(plan_.mode) + " in");
+            return;
+        }
         world_.loadScene(*plan_.openScene);
         opened_ = true;
     }

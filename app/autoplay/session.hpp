@@ -11,7 +11,7 @@
 //
 // Scenes that have no loading screen of their own (test scenes) are opened with `openScene`: the
 // bot's harness opens that scene once the first scene has run its start-up, as a scenario does,
-// with the plan's mode and first level put into the progress store first, as the menus would.
+// with the plan's mode put into the progress store first, as the mode screen would.
 #include <iosfwd>
 #include <optional>
 #include <string>
