@@ -134,8 +134,8 @@ class Level:
             {"id": self.sub("BayGlow"), "name": "Glow", "components": [{"type": "ParticleEffect", "fields": {
                 "color": "#60ff90a0", "size": 0.2, "rate": 30, "lifetime": 1.5, "speed": 1.2, "spread": 1.6}}]},
             {"id": self.sub("BayBurst"), "name": "Burst", "active": False, "components": [
-                {"type": "ParticleEffect", "fields": {"color": "#ffd040d0", "size": 0.35, "rate": 120,
-                                                      "lifetime": 1.0, "speed": 6, "spread": 1.2}}]},
+                {"type": "ParticleEffect", "fields": {"color": "#ffd040d0", "size": 0.25, "rate": 60,
+                                                      "lifetime": 0.8, "speed": 4, "spread": 1.0}}]},
             trigger]})
 
     def slalom(self, x, z0, z1, count, width=4.2):
@@ -269,7 +269,7 @@ def slalom_reverse():
         lv.parked(*bays[i], -90 if i % 2 else 90)
     lv.target_bay(*bays[3], -90, 3.1, 6, reverse=True)
     lv.barrier(-12 - 3.4, 14, 7 * 3.1, 0)
-    lv.car_start(9, -48, 0)
+    lv.car_start(9, -44, 0)
     return lv
 
 
@@ -296,7 +296,7 @@ def final_test():
     lv.barrier(14 + 3.3, 16, 7 * 2.9, 0)
     for z in (8, 24):
         lv.cone(2, z)
-    lv.car_start(-9, -50, 0)
+    lv.car_start(-9, -45, 0)
     return lv
 
 

@@ -55,8 +55,13 @@ def objects():
                                          {"type": "Image", "fields": {"color": "#101820c0"}}],
          "children": [label("freeDriveHint", "Text", OBJECTIVE, (1060, 100), font=46)]}]}
     start = {"name": "Start", "components": [{"type": "TimelinePlayer", "fields": {"duration": 0.5, "onStopped": [
-        _call("SetPlayerCar", START), _call("ActivePlayerActivationHiraricy", 1)]}}]}
-    root = {"id": ROOT, "name": "TrafficJam", "active": False, "children": [
+        _call("SetPlayerCar", START), _call("ActivePlayerActivationHiraricy", 1),
+        # The HUD's level display: a free drive without end instead of a level number.
+        {"target": "levelCaption", "component": "Text", "op": "setText", "arg": "FREE"},
+        {"target": "levelNumber", "component": "Text", "op": "setText", "arg": "\u221e"}]}}]}
+    # The levels' destination markers have no place in a free drive.
+    root = {"id": ROOT, "name": "TrafficJam", "active": False, "components": [
+        {"type": "ObjectOnOff", "fields": {"OnDeactivateObjs": ["personMarker", "carMarker"]}}], "children": [
         {"id": START, "name": "CarStart", "position": lane_point(avenue=5, along=-60, heading=1)},
         start, hint, {"id": "freeDriveCars", "name": "Cars"}, _dense_traffic()]}
     starter = {"id": STARTER, "name": "TrafficJamStarter", "components": [{"type": "TimelinePlayer", "fields": {
