@@ -18,7 +18,7 @@ constexpr float kReverseKmh = 6;
 constexpr float kLinedUpDegrees = 25;
 constexpr float kLinedUpAlong = 4;  // metres out from the mouth at least
 constexpr float kLinedUpAside = 3.5f;
-constexpr float kLineUpRun = 26;  // metres of axis driven out along to turn round
+constexpr float kLineUpRun = 40;  // metres of axis driven out along to turn round
 constexpr float kPullOutSeconds = 1.5f;
 
 Steer sideOf(float degrees, float straight) {
