@@ -7,7 +7,7 @@ from city import blocks, grass, pedestrians, roads, traffic
 from hud import hud
 from layout import TOWN_X, TOWN_Z
 from levels import markers, level_manager, town
-from mode1 import parking_levels
+from mode1 import car_parks, parking_levels
 from mode2 import objects as free_drive
 from people import player
 
@@ -40,5 +40,5 @@ def scene():
             *grass(), roads(), blocks(rng)]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
-    ] + traffic() + [town()] + parking_levels()[1] + free_drive()
+    ] + traffic() + [town(), car_parks()] + parking_levels()[1] + free_drive()
     return {"objects": objects}

@@ -49,4 +49,5 @@ MATERIALS = {
     "GatePole": {"_Color": "#e8e8e8"},
     "ParkingBay": {"_Color": "#30e07070"},
     "ParkingArrow": {"_Color": "#f0fff4"},
+    "SignBlue": {"_Color": "#1f4fa8"},
 }

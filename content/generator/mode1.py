@@ -153,7 +153,7 @@ class Level:
         return {"name": "Hint", "components": [
             {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
             {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
-            {"name": "Panel", "components": [rect((1100, 110), (0, -130), (0.5, 1)),
+            {"name": "Panel", "components": [rect((1100, 110), (0, -155), (0.5, 1)),
                                              {"type": "Image", "fields": {"color": "#101820c0"}}],
              "children": [label(self.sub("HintText"), "Text", self.objective, (1060, 100), font=46,
                                 color="#ffffff")]}]}
@@ -302,6 +302,37 @@ def final_test():
 
 LEVELS = [open_bay, between_cars, turn_in, tight_bay, reverse_open, slalom_park, reverse_between,
           slalom_reverse, parallel_slot, final_test]
+
+
+def car_parks():
+    """What the two car parks always show, level or not: a row of painted bays along their north
+    edge with cars left in some, lamp posts and a parking sign at the entrance side."""
+    parks = []
+    for n, park in enumerate(("ParkingWest", "ParkingEast")):
+        lot = Level(10 + n, park, "")
+        bays = lot.bay_row(0, 40, 0, 14, 3.2, 6)
+        for i, (x, z) in enumerate(bays):
+            if (i * 7 + n * 3) % 5 < 3:
+                lot.parked(x, z, 0 if i % 3 else 180)
+        for x in (-45, -15, 15, 45):
+            lot.children.append({"name": "Lamp", "position": [x, 0, 30], "components": [
+                {"type": "BoxCollider", "fields": {"size": [0.3, 6, 0.3], "center": [0, 3, 0]}}], "children": [
+                box("Pole", "BarrierPost", [0, 3, 0], [0.18, 6, 0.18]),
+                box("Arm", "BarrierPost", [0, 5.9, 0.6], [0.12, 0.12, 1.3]),
+                box("Lamp", "HeadLight", [0, 5.8, 1.15], [0.5, 0.12, 0.3])]})
+        lot.children.append({"name": "ParkingSign", "position": [-47, 0, -47], "rotation": [0, 45, 0],
+                             "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 3, 0.2],
+                                                                               "center": [0, 1.5, 0]}}],
+                             "children": [
+            box("Post", "BarrierPost", [0, 1.3, 0], [0.12, 2.6, 0.12]),
+            box("Board", "SignBlue", [0, 2.7, 0.08], [1.2, 1.2, 0.06]),
+            # A white P: its stem, and the bowl's top, side and bottom.
+            box("Stem", "ConeWhite", [-0.2, 2.7, 0.12], [0.14, 0.9, 0.02]),
+            box("BowlTop", "ConeWhite", [0.02, 3.08, 0.12], [0.4, 0.14, 0.02]),
+            box("BowlSide", "ConeWhite", [0.2, 2.92, 0.12], [0.14, 0.4, 0.02]),
+            box("BowlBottom", "ConeWhite", [0.02, 2.76, 0.12], [0.4, 0.14, 0.02])]})
+        parks.append({"name": park, "position": lot.centre, "children": lot.children})
+    return {"id": "carParks", "name": "CarParks", "children": parks}
 
 
 def parking_levels():

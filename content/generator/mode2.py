@@ -51,7 +51,7 @@ def objects():
     hint = {"name": "Hint", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
         {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
-        {"name": "Panel", "components": [rect((1100, 110), (0, -130), (0.5, 1)),
+        {"name": "Panel", "components": [rect((1100, 110), (0, -155), (0.5, 1)),
                                          {"type": "Image", "fields": {"color": "#101820c0"}}],
          "children": [label("freeDriveHint", "Text", OBJECTIVE, (1060, 100), font=46)]}]}
     start = {"name": "Start", "components": [{"type": "TimelinePlayer", "fields": {"duration": 0.5, "onStopped": [
