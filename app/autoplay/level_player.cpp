@@ -36,7 +36,6 @@ constexpr float kOwnMark = 3;       // metres: a mark this near is the one the c
 constexpr float kStraightOn = 200;  // metres ahead, with nothing to follow
 constexpr float kNewGoal = 5;       // metres the goal's end moves to count as a new goal
 constexpr float kJump = 10;         // metres in a frame: a new body, not a speed
-constexpr float kOnBay = 3;         // metres from a bay's middle where the map's target marks it
 
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.normalized(); }
 
@@ -108,6 +107,15 @@ engine::Vec3 LevelPlayer::boardingPoint(engine::Vec3 from) const {
     return anchor;
 }
 
+std::optional<BaySight> LevelPlayer::targetBay() const {
+    constexpr float kOnBay = 3;  // metres from a bay's middle where the map's target marks it
+    const std::optional<MapSight> map = screen_.minimap();
+    if (!map || !map->target) return std::nullopt;
+    for (const BaySight& bay : screen_.parkingBays())
+        if (groundDistance(bay.centre, *map->target) < kOnBay) return bay;
+    return std::nullopt;
+}
+
 void LevelPlayer::walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds) {
     const engine::Vec3 here = body.transform().position();
     const engine::Vec3 goal = boardingPoint(here);
@@ -170,21 +178,13 @@ LevelPlayer::Aim LevelPlayer::driveAim(const engine::SceneObject& body, float se
     return {*straightOn_, *straightOn_, groundDistance(here, *straightOn_)};
 }
 
-std::optional<BaySight> LevelPlayer::targetBay() const {
-    const std::optional<MapSight> map = screen_.minimap();
-    if (!map || !map->target) return std::nullopt;
-    for (const BaySight& bay : screen_.parkingBays())
-        if (groundDistance(bay.centre, *map->target) < kOnBay) return bay;
-    return std::nullopt;
-}
-
 void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
+    const Aim aim = driveAim(body, seconds);
     const CarSight car{body.transform().position(), flat(body.transform().forward()), speedKmh_};
     if (const std::optional<BaySight> bay = targetBay()) {
         holdPedals(parker_.choose(car, *bay, seconds));
         return;
     }
-    const Aim aim = driveAim(body, seconds);
     if (backOut_ <= 0 && driveStuck_.update(seconds, aim.remaining)) backOut_ = kBackOutSeconds;
     if (backOut_ > 0) {
         backOut_ -= seconds;
@@ -193,8 +193,7 @@ void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
         holdPedals({false, true, degrees > 0 ? Steer::Left : Steer::Right});
         return;
     }
-    const DriveStyle style = screen_.parkingBays().empty() ? DriveStyle{} : kParkingStyle;
-    holdPedals(decideDrive(car, aim.point, aim.further, style));
+    holdPedals(decideDrive(car, aim.point, aim.further, screen_.parkingBays().empty() ? DriveStyle{} : kParkingStyle));
 }
 
 void LevelPlayer::holdPedals(const PedalChoice& choice) {

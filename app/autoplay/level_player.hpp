@@ -8,10 +8,10 @@
 //   - The car's pedals are shown: it drives along the path line on the road (else the minimap's
 //     route), looking a little ahead. Once the line's end is reached and no new one comes, it makes
 //     for the nearest goal mark in the street, else straight on.
-//   - In a car park (a target bay painted on the ground) it drives at manoeuvring speeds, and once
-//     the minimap points at the bay it parks in it (Parker: driving or reversing in).
 //   - Getting nowhere for a few seconds (stuck detector), it backs out, steering the other way,
 //     or on foot steps aside, and tries again.
+//   - In a car park (a target bay painted on the ground) it drives at manoeuvring speeds, and once
+//     the minimap points at the bay it parks in it (Parker: driving or reversing in).
 // Otherwise (a cut-scene, a scripted stop with the controls hidden) it lets go and waits.
 //
 // The level's end (the level-complete panel) is the session's business, not this class's.
@@ -48,6 +48,8 @@ private:
     void walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds);
     void drive(const engine::SceneObject& body, float seconds);
     engine::Vec3 boardingPoint(engine::Vec3 from) const;
+    // The shown bay the minimap's target stands on, if any.
+    std::optional<BaySight> targetBay() const;
     struct Aim {
         engine::Vec3 point;    // to steer for
         engine::Vec3 further;  // down the route, to slow for
@@ -56,8 +58,6 @@ private:
     Aim driveAim(const engine::SceneObject& body, float seconds);
     void headFor(engine::Vec3 goal);
     void holdPedals(const PedalChoice& choice);
-    // The shown bay the minimap's target stands on, if any.
-    std::optional<BaySight> targetBay() const;
     float watchedSpeed(const engine::SceneObject& body, float seconds);
 
     Screen& screen_;
@@ -65,7 +65,6 @@ private:
     std::map<std::string, float> buttonSeen_;  // label: seconds shown (negative once pressed)
     StuckDetector walkStuck_{3, 0.5f};
     StuckDetector driveStuck_{4, 1};
-    Parker parker_;
     float sidestep_ = 0;                                  // seconds left of stepping aside
     float backOut_ = 0;                                   // seconds left of backing out
     float lineEndFor_ = 0;                                // seconds the path line's end has been within reach
@@ -75,6 +74,7 @@ private:
     engine::Handle<const engine::SceneObject> lastBody_;  // the body watched last frame
     engine::Vec3 lastPosition_;
     float speedKmh_ = 0;
+    Parker parker_;
 };
 
 }  // namespace autoplay

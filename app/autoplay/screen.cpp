@@ -17,9 +17,6 @@ namespace {
 constexpr float kSeenSize = 4;
 // The material of the rings drawn on the ground where the player is to go.
 constexpr std::string_view kMarkerMaterial = "Marker";
-// A target bay's painted area, and the arrow in it that shows where the nose is to point.
-constexpr std::string_view kBayMaterial = "ParkingBay";
-constexpr std::string_view kBayArrowMaterial = "ParkingArrow";
 
 template <class T>
 void gather(const engine::World& world, std::vector<engine::Handle<T>>& out) {
@@ -187,7 +184,23 @@ std::vector<engine::Vec3> Screen::goalMarks() const {
     return marks;
 }
 
+const engine::CarController* Screen::carNear(engine::Vec3 point, float radius) const {
+    const engine::CarController* best = nullptr;
+    float bestDistance = radius;
+    eachShown(cars_, [&](const engine::CarController& car) {
+        const float d = engine::distance(car.transform().position(), point);
+        if (d <= bestDistance) {
+            best = &car;
+            bestDistance = d;
+        }
+    });
+    return best;
+}
+
 std::vector<BaySight> Screen::parkingBays() const {
+    // A target bay's painted area, and the arrow in it that shows where the nose is to point.
+    constexpr std::string_view kBayMaterial = "ParkingBay";
+    constexpr std::string_view kBayArrowMaterial = "ParkingArrow";
     std::vector<BaySight> bays;
     const auto painted = [](const engine::MeshRenderer& r, std::string_view name) {
         const auto material = r.material();
@@ -207,19 +220,6 @@ std::vector<BaySight> Screen::parkingBays() const {
         bays.push_back(bay);
     });
     return bays;
-}
-
-const engine::CarController* Screen::carNear(engine::Vec3 point, float radius) const {
-    const engine::CarController* best = nullptr;
-    float bestDistance = radius;
-    eachShown(cars_, [&](const engine::CarController& car) {
-        const float d = engine::distance(car.transform().position(), point);
-        if (d <= bestDistance) {
-            best = &car;
-            bestDistance = d;
-        }
-    });
-    return best;
 }
 
 }  // namespace autoplay

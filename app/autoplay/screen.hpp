@@ -63,10 +63,10 @@ public:
     std::optional<MapSight> minimap() const;
     // The places of the glowing effects and marker rings now shown, except those on `me`.
     std::vector<engine::Vec3> goalMarks() const;
-    // The painted target bays now shown.
-    std::vector<BaySight> parkingBays() const;
     // The car standing nearest to `point` within `radius` metres.
     const engine::CarController* carNear(engine::Vec3 point, float radius) const;
+    // The painted target bays now shown.
+    std::vector<BaySight> parkingBays() const;
 
 private:
     const engine::Camera* camera();

@@ -14,6 +14,7 @@ from people import player
 
 def scene():
     rng = random.Random(9)
+    town_traffic = traffic()
     objects = [
         hud(),
         level_manager(),
@@ -40,5 +41,5 @@ def scene():
             *grass(), roads(), blocks(rng)]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
-    ] + traffic() + [town(), car_parks()] + parking_levels()[1] + free_drive()
+    ] + town_traffic + [town(), car_parks()] + parking_levels()[1] + free_drive(town_traffic)
     return {"objects": objects}

@@ -8,7 +8,6 @@ Mode) switches the starter off first (DisableMe on its object), so it only ever 
 The root then places the car and hands it to the player, and runs its own traffic: twice the cars,
 spawned closer, on the town's lanes.
 """
-from city import traffic
 from layout import lane_point
 from scene_json import label, rect
 
@@ -37,9 +36,10 @@ def records():
     return [dict(record) for _ in range(10)]
 
 
-def _dense_traffic():
-    town = next(o for o in traffic() if o["id"] == "traffic")
-    fields = dict(town["components"][0]["fields"])
+def _dense_traffic(town_traffic):
+    """A second traffic system on the town's lanes with the town's car models, packed closer."""
+    town = next(c for o in town_traffic for c in o.get("components", []) if c["type"] == "TrafficSystem")
+    fields = dict(town["fields"])
     fields.update({"player": "car", "holder": "freeDriveCars", "maxCars": 40, "spawnRadius": 120,
                    "minSpawnDistance": 25, "despawnRadius": 150, "spawnSpacing": 10, "spawnClearance": 7,
                    "seed": 22})
@@ -47,7 +47,8 @@ def _dense_traffic():
                                                                              "fields": fields}]}
 
 
-def objects():
+def objects(town_traffic):
+    """The starter and the free drive's root; `town_traffic` is the town's traffic objects."""
     hint = {"name": "Hint", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
         {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
@@ -63,7 +64,7 @@ def objects():
     root = {"id": ROOT, "name": "TrafficJam", "active": False, "components": [
         {"type": "ObjectOnOff", "fields": {"OnDeactivateObjs": ["personMarker", "carMarker"]}}], "children": [
         {"id": START, "name": "CarStart", "position": lane_point(avenue=5, along=-60, heading=1)},
-        start, hint, {"id": "freeDriveCars", "name": "Cars"}, _dense_traffic()]}
+        start, hint, {"id": "freeDriveCars", "name": "Cars"}, _dense_traffic(town_traffic)]}
     starter = {"id": STARTER, "name": "TrafficJamStarter", "components": [{"type": "TimelinePlayer", "fields": {
         "duration": 0.3, "onStopped": [_call("ActiveLevel", ROOT)]}}]}
     return [starter, root]
