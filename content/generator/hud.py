@@ -1,5 +1,5 @@
 """The gameplay HUD: controls, panels, the level and fuel displays, sounds."""
-from mode2 import starter_stop
+from level_start import starter_stop
 from scene_json import button, call, label, panel, pedal, rect
 
 

@@ -16,52 +16,38 @@ import math
 
 from cars import car_look
 from layout import PLACES, block_centre
-from mode2 import starter_stop
-from scene_json import box, label, mesh, rect
+from level_start import controller, hint, start_timeline, starter_stop
+from scene_json import box, mesh
 
 LINE_WIDTH = 0.12
 PARKED_PAINTS = ["TrafficRed", "TrafficBlue", "TrafficWhite", "TrafficYellow", "ParkedGreen", "ParkedSilver"]
 
 
-class Level:
-    """One parking level's root object and its record for the controller, in the car park's frame
-    (x east, z north from the park's centre; yaw in degrees, 0 facing north, 90 east)."""
+class Park:
+    """Things laid out in a car park's frame (x east, z north from the park's centre; yaw in degrees,
+    0 facing north, 90 east): lines, bays, parked cars, cones, barriers, kerbs."""
 
-    def __init__(self, index, park, objective):
-        self.index = index
-        self.id = "parking%d" % index
+    def __init__(self, park, paint):
         self.centre = block_centre(*PLACES[park])
-        self.objective = objective
         self.children = []
-        self.gates = []
-        self.bay = None
-        self.start = None
-        self.paint = 0
-
-    def sub(self, name):
-        return "%s%s" % (self.id, name)
-
-    def car_start(self, x, z, yaw):
-        self.start = self.sub("CarStart")
-        self.children.append({"id": self.start, "name": "CarStart", "position": [x, 0, z], "rotation": [0, yaw, 0]})
+        self.paint = paint  # the parked cars' paints go round from here
 
     def line(self, x, z, length, yaw):
         self.children.append(box("Line", "LaneMark", [x, 0.012, z], [LINE_WIDTH, 0.02, length], rotation=[0, yaw, 0]))
 
-    def bay_row(self, x, z, yaw, count, width, depth, back_line=True):
+    def bay_row(self, x, z, yaw, count, width, depth):
         """`count` bays side by side, their middle at (x, z), cars driving in towards `yaw`."""
         across = _turn(yaw, 90)
         for i in range(count + 1):
             off = (i - count / 2) * width
             self.line(x + across[0] * off, z + across[1] * off, depth, yaw)
-        if back_line:
-            back = _turn(yaw, 0)
-            self.line(x + back[0] * depth / 2, z + back[1] * depth / 2, count * width, yaw + 90)
+        back = _turn(yaw, 0)
+        self.line(x + back[0] * depth / 2, z + back[1] * depth / 2, count * width, yaw + 90)
         return [(x + across[0] * (i - (count - 1) / 2) * width, z + across[1] * (i - (count - 1) / 2) * width)
                 for i in range(count)]
 
     def parked(self, x, z, yaw):
-        paint = PARKED_PAINTS[(self.index * 3 + self.paint) % len(PARKED_PAINTS)]
+        paint = PARKED_PAINTS[self.paint % len(PARKED_PAINTS)]
         self.paint += 1
         wheels = [mesh("Wheel", "Cylinder", "Tyres", [wx, 0.35, wz], [0.7, 0.2, 0.7], rotation=[0, 0, 90])
                   for wx, wz in ((-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3))]
@@ -96,6 +82,26 @@ class Level:
         self.children.append({"name": "Kerb", "position": [x, 0, z], "rotation": [0, yaw, 0], "components": [
             {"type": "BoxCollider", "fields": {"size": [0.4, 0.3, length], "center": [0, 0.15, 0]}}],
             "children": [box("Stone", "Kerb", [0, 0.15, 0], [0.4, 0.3, length])]})
+
+
+class Level(Park):
+    """One parking level: its root object and its record for the level controller."""
+
+    def __init__(self, index, park, objective):
+        super().__init__(park, index * 3)
+        self.index = index
+        self.id = "parking%d" % index
+        self.objective = objective
+        self.gates = []
+        self.bay = None
+        self.start = None
+
+    def sub(self, name):
+        return "%s%s" % (self.id, name)
+
+    def car_start(self, x, z, yaw):
+        self.start = self.sub("CarStart")
+        self.children.append({"id": self.start, "name": "CarStart", "position": [x, 0, z], "rotation": [0, yaw, 0]})
 
     def gate(self, x, z, width, yaw=0):
         """A slalom gate: two flag poles; passing between them moves the target on."""
@@ -148,35 +154,16 @@ class Level:
             self.cone(x + side * (width + 0.4), z)
             self.gate(x + side * (width / 2 + 0.2), z, width)
 
-    def hint(self):
-        """The objective, shown over the view for the first seconds."""
-        return {"name": "Hint", "components": [
-            {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
-            {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
-            {"name": "Panel", "components": [rect((1100, 110), (0, -155), (0.5, 1)),
-                                             {"type": "Image", "fields": {"color": "#101820c0"}}],
-             "children": [label(self.sub("HintText"), "Text", self.objective, (1060, 100), font=46,
-                                color="#ffffff")]}]}
-
     def root(self):
-        start = {"name": "Start", "components": [{"type": "TimelinePlayer", "fields": {"duration": 0.5, "onStopped": [
-            _call("SetPlayerCar", self.start), _call("ActivePlayerActivationHiraricy", 1),
-            _call("ActiveTraffic")]}}]}
+        start = start_timeline(self.start, controller("ActiveTraffic"))
         return {"id": self.id, "name": "ParkingLevel%d" % (self.index + 1), "active": False, "position": self.centre,
                 "components": [{"type": "ObjectOnOff", "fields": {"OnDeactivateObjs": ["carMarker"]}}, starter_stop()],
-                "children": [start, self.hint()] + self.children}
+                "children": [start, hint(self.sub("HintText"), self.objective)] + self.children}
 
     def record(self):
         return {"isPlayerCarActive": True, "ActiveControllerStartIndex": 1, "ActiveNextControllerIndex": 1,
                 "CurrentLevel": self.id, "ObjectiveTask": self.objective, "CarStartPosition": self.start,
                 "NextDetinationTarget": self.gates + [self.bay]}
-
-
-def _call(op, arg=None):
-    b = {"target": "levelManager", "component": "GamePlayHandler", "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
 
 
 def _turn(yaw, extra):
@@ -309,7 +296,7 @@ def car_parks():
     edge with cars left in some, lamp posts and a parking sign at the entrance side."""
     parks = []
     for n, park in enumerate(("ParkingWest", "ParkingEast")):
-        lot = Level(10 + n, park, "")
+        lot = Park(park, 30 + n * 3)
         bays = lot.bay_row(0, 40, 0, 14, 3.2, 6)
         for i, (x, z) in enumerate(bays):
             if (i * 7 + n * 3) % 5 < 3:

@@ -9,24 +9,11 @@ The root then places the car and hands it to the player, and runs its own traffi
 spawned closer, on the town's lanes.
 """
 from layout import lane_point
-from scene_json import label, rect
+from level_start import FREE_DRIVE_STARTER, controller, hint, start_timeline
 
 ROOT = "freeDrive"
-STARTER = "freeDriveStarter"
 START = "freeDriveCarStart"
 OBJECTIVE = "Traffic Jam: drive where you like through the busy town"
-
-
-def starter_stop():
-    """The component that keeps the free drive from starting, for a level's own objects."""
-    return {"type": "DisableMe", "fields": {"SpecificObject": True, "ObjectOff": STARTER, "DelayTime": 0}}
-
-
-def _call(op, arg=None):
-    b = {"target": "levelManager", "component": "GamePlayHandler", "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
 
 
 def records():
@@ -49,22 +36,17 @@ def _dense_traffic(town_traffic):
 
 def objects(town_traffic):
     """The starter and the free drive's root; `town_traffic` is the town's traffic objects."""
-    hint = {"name": "Hint", "components": [
-        {"type": "Canvas", "fields": {"referenceResolution": [1920, 1080], "sortingOrder": 1}},
-        {"type": "HideGameObject", "fields": {"DelayTime": 8}}], "children": [
-        {"name": "Panel", "components": [rect((1100, 110), (0, -155), (0.5, 1)),
-                                         {"type": "Image", "fields": {"color": "#101820c0"}}],
-         "children": [label("freeDriveHint", "Text", OBJECTIVE, (1060, 100), font=46)]}]}
-    start = {"name": "Start", "components": [{"type": "TimelinePlayer", "fields": {"duration": 0.5, "onStopped": [
-        _call("SetPlayerCar", START), _call("ActivePlayerActivationHiraricy", 1),
+    start = start_timeline(
+        START,
         # The HUD's level display: a free drive without end instead of a level number.
         {"target": "levelCaption", "component": "Text", "op": "setText", "arg": "FREE"},
-        {"target": "levelNumber", "component": "Text", "op": "setText", "arg": "\u221e"}]}}]}
+        {"target": "levelNumber", "component": "Text", "op": "setText", "arg": "\u221e"})
     # The levels' destination markers have no place in a free drive.
     root = {"id": ROOT, "name": "TrafficJam", "active": False, "components": [
         {"type": "ObjectOnOff", "fields": {"OnDeactivateObjs": ["personMarker", "carMarker"]}}], "children": [
         {"id": START, "name": "CarStart", "position": lane_point(avenue=5, along=-60, heading=1)},
-        start, hint, {"id": "freeDriveCars", "name": "Cars"}, _dense_traffic(town_traffic)]}
-    starter = {"id": STARTER, "name": "TrafficJamStarter", "components": [{"type": "TimelinePlayer", "fields": {
-        "duration": 0.3, "onStopped": [_call("ActiveLevel", ROOT)]}}]}
+        start, hint("freeDriveHint", OBJECTIVE), {"id": "freeDriveCars", "name": "Cars"},
+        _dense_traffic(town_traffic)]}
+    starter = {"id": FREE_DRIVE_STARTER, "name": "TrafficJamStarter", "components": [
+        {"type": "TimelinePlayer", "fields": {"duration": 0.3, "onStopped": [controller("ActiveLevel", ROOT)]}}]}
     return [starter, root]
