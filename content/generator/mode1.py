@@ -233,7 +233,7 @@ def slalom_park():
     for i in (0, 1, 3):
         lv.parked(*bays[i], 0)
     lv.target_bay(*bays[2], 0, 3.2, 6)
-    lv.car_start(-1, -44, 0)
+    lv.car_start(-1, -42, 0)
     return lv
 
 
@@ -256,7 +256,7 @@ def slalom_reverse():
         lv.parked(*bays[i], -90 if i % 2 else 90)
     lv.target_bay(*bays[3], -90, 3.1, 6, reverse=True)
     lv.barrier(-12 - 3.4, 14, 7 * 3.1, 0)
-    lv.car_start(9, -44, 0)
+    lv.car_start(9, -42, 0)
     return lv
 
 
@@ -283,7 +283,7 @@ def final_test():
     lv.barrier(14 + 3.3, 16, 7 * 2.9, 0)
     for z in (8, 24):
         lv.cone(2, z)
-    lv.car_start(-9, -45, 0)
+    lv.car_start(-9, -42, 0)
     return lv
 
 
@@ -292,22 +292,23 @@ LEVELS = [open_bay, between_cars, turn_in, tight_bay, reverse_open, slalom_park,
 
 
 def car_parks():
-    """What the two car parks always show, level or not: a row of painted bays along their north
-    edge with cars left in some, lamp posts and a parking sign at the entrance side."""
+    """What the two car parks always show, level or not: rows of painted bays along their north edge,
+    either side of the driveway in its middle, with cars left in some, lamp posts and a parking sign.
+    All of it stays 4 m clear of the park's edge, where the sidewalk runs round it."""
     parks = []
     for n, park in enumerate(("ParkingWest", "ParkingEast")):
         lot = Park(park, 30 + n * 3)
-        bays = lot.bay_row(0, 40, 0, 14, 3.2, 6)
+        bays = lot.bay_row(-19, 40, 0, 6, 3.2, 6) + lot.bay_row(19, 40, 0, 6, 3.2, 6)
         for i, (x, z) in enumerate(bays):
             if (i * 7 + n * 3) % 5 < 3:
                 lot.parked(x, z, 0 if i % 3 else 180)
-        for x in (-45, -15, 15, 45):
+        for x in (-43, -15, 15, 43):
             lot.children.append({"name": "Lamp", "position": [x, 0, 30], "components": [
                 {"type": "BoxCollider", "fields": {"size": [0.3, 6, 0.3], "center": [0, 3, 0]}}], "children": [
                 box("Pole", "BarrierPost", [0, 3, 0], [0.18, 6, 0.18]),
                 box("Arm", "BarrierPost", [0, 5.9, 0.6], [0.12, 0.12, 1.3]),
                 box("Lamp", "HeadLight", [0, 5.8, 1.15], [0.5, 0.12, 0.3])]})
-        lot.children.append({"name": "ParkingSign", "position": [-47, 0, -47], "rotation": [0, 45, 0],
+        lot.children.append({"name": "ParkingSign", "position": [-43, 0, -43], "rotation": [0, 45, 0],
                              "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 3, 0.2],
                                                                                "center": [0, 1.5, 0]}}],
                              "children": [
