@@ -119,6 +119,15 @@ engine::Vec3 LevelPlayer::boardingPoint(engine::Vec3 from) const {
     return anchor;
 }
 
+std::optional<BaySight> LevelPlayer::targetBay() const {
+    constexpr float kOnBay = 3;  // metres from a bay's middle where the map's target marks it
+    const std::optional<MapSight> map = screen_.minimap();
+    if (!map || !map->target) return std::nullopt;
+    for (const BaySight& bay : screen_.parkingBays())
+        if (groundDistance(bay.centre, *map->target) < kOnBay) return bay;
+    return std::nullopt;
+}
+
 void LevelPlayer::walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds) {
     const engine::Vec3 here = body.transform().position();
     const engine::Vec3 goal = boardingPoint(here);
@@ -218,6 +227,10 @@ void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
     const CarSight car{body.transform().position(), flat(body.transform().forward()), speedKmh_};
     watchStopRing(car.position);
     if (holdStill(car, seconds)) return;
+    if (const std::optional<BaySight> bay = targetBay()) {
+        holdPedals(parker_.choose(car, *bay, seconds));
+        return;
+    }
     if (backOut_ <= 0 && driveStuck_.update(seconds, aim.remaining)) backOut_ = kBackOutSeconds;
     if (backOut_ > 0) {
         backOut_ -= seconds;
@@ -226,7 +239,7 @@ void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
         holdPedals({false, true, degrees > 0 ? Steer::Left : Steer::Right});
         return;
     }
-    holdPedals(decideDrive(car, aim.point, aim.further, styleFor(car)));
+    holdPedals(decideDrive(car, aim.point, aim.further, screen_.parkingBays().empty() ? styleFor(car) : kParkingStyle));
 }
 
 void LevelPlayer::holdPedals(const PedalChoice& choice) {

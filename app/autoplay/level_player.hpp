@@ -14,6 +14,8 @@
 //     brakes to a standstill and holds the hand brake until the place takes the controls away.
 //   - Getting nowhere for a few seconds (stuck detector), it backs out, steering the other way,
 //     or on foot steps aside, and tries again.
+//   - In a car park (a target bay painted on the ground) it drives at manoeuvring speeds, and once
+//     the minimap points at the bay it parks in it (Parker: driving or reversing in).
 // Otherwise (a cut-scene, a scripted stop with the controls hidden) it lets go and waits.
 //
 // The level's end (the level-complete panel) is the session's business, not this class's.
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "app/autoplay/drive_decision.hpp"
+#include "app/autoplay/parking.hpp"
 #include "app/autoplay/stuck_detector.hpp"
 #include "engine/base/math.hpp"
 #include "engine/kits/vehicle/pedal_button.hpp"
@@ -50,6 +53,8 @@ private:
     void walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds);
     void drive(const engine::SceneObject& body, float seconds);
     engine::Vec3 boardingPoint(engine::Vec3 from) const;
+    // The shown bay the minimap's target stands on, if any.
+    std::optional<BaySight> targetBay() const;
     struct Aim {
         engine::Vec3 point;    // to steer for
         engine::Vec3 further;  // down the route, to slow for
@@ -80,6 +85,7 @@ private:
     engine::Handle<const engine::SceneObject> lastBody_;  // the body watched last frame
     engine::Vec3 lastPosition_;
     float speedKmh_ = 0;
+    Parker parker_;
 };
 
 }  // namespace autoplay

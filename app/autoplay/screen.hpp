@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/parking.hpp"
 #include "engine/base/math.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
@@ -67,6 +68,8 @@ public:
     std::vector<engine::Vec3> stopMarks() const;
     // The car standing nearest to `point` within `radius` metres.
     const engine::CarController* carNear(engine::Vec3 point, float radius) const;
+    // The painted target bays now shown.
+    std::vector<BaySight> parkingBays() const;
 
 private:
     const engine::Camera* camera();

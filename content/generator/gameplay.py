@@ -9,6 +9,8 @@ from city import blocks, grass, roads
 from hud import hud
 from layout import TOWN_X, TOWN_Z
 from levels import markers, level_manager, town
+from mode1 import car_parks, parking_levels
+from mode2 import objects as free_drive
 from pedestrians import pedestrians
 from people import player
 from traffic import traffic
@@ -17,6 +19,7 @@ from places import car_wash_look, petrol_station_look
 
 def scene():
     rng = random.Random(9)
+    town_traffic = traffic()
     objects = [
         hud(),
         level_manager(),
@@ -44,5 +47,5 @@ def scene():
             *grass(), roads(), blocks(rng), petrol_station_look(), car_wash_look()]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
-    ] + traffic() + [town()]
+    ] + town_traffic + [town(), car_parks()] + parking_levels()[1] + free_drive(town_traffic)
     return {"templates": {**street_furniture.TEMPLATES, **walkers.TEMPLATES}, "objects": objects}

@@ -1,4 +1,5 @@
 """The gameplay HUD: controls, panels, the level and fuel displays, sounds."""
+from level_start import starter_stop
 from scene_json import button, call, label, panel, pedal, rect
 
 
@@ -79,6 +80,7 @@ def hud():
         button("closeObjective", "Close", "Go", (320, 96), (0, -170), [
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
             call("canvas", ui, "StartTimer")], key="space")])
+    objective["components"].append(starter_stop())  # a level with an objective is no free drive
     pause = panel("pausePanel", "PausePanel", (700, 420), [
         label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),
         button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")],

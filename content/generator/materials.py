@@ -16,6 +16,17 @@ MATERIALS = {
     "BuildingCream": {"_Color": "#ece3cf"},
     "BuildingGreen": {"_Color": "#7a9a78"},
     "Window": {"_Color": "#2b3a4c"},
+    # ---- Parking Mode: parked cars, cones, barriers, slalom gates, the target bay -----------------
+    "ParkedGreen": {"_Color": "#3d7a52"},
+    "ParkedSilver": {"_Color": "#b4b8be"},
+    "ConeOrange": {"_Color": "#ff6a13"},
+    "ConeWhite": {"_Color": "#f4f4f0"},
+    "BarrierRed": {"_Color": "#c8282a"},
+    "BarrierPost": {"_Color": "#505458"},
+    "GatePole": {"_Color": "#e8e8e8"},
+    "ParkingBay": {"_Color": "#30e07070"},
+    "ParkingArrow": {"_Color": "#f0fff4"},
+    "SignBlue": {"_Color": "#1f4fa8"},
     # The player's car: its paint, the dirt and rust the level drives, glass, tyres, rims, lights.
     "CarPaint": {"_Color": "#d22d2d", "_DirtIntensity": 0, "_RustIntensity": 0},
     "Glass": {"_Color": "#8fb8d8c0"},

@@ -1,6 +1,6 @@
 // The bot at the wheel, in a yard: it follows the path line round a corner on the pedals alone,
-// backs out when a wall stops it, beyond the line's end makes for the goal mark in sight, and stands
-// at a stop ring once the place it marks has taken the car in.
+// backs out when a wall stops it, beyond the line's end makes for the goal mark in sight, stands at a
+// stop ring once the place it marks has taken the car in, and reads a painted target bay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +138,25 @@ TEST_F(AutoplayDriving, WithNothingToFollowItDrivesStraightOn) {
     const bool away = playUntil(10, [&] { return carAt().z > 40; });
     EXPECT_TRUE(away);
     EXPECT_NEAR(carAt().x, 0, 0.5);
+}
+
+TEST_F(AutoplayDriving, SeesAPaintedBayAndWhichWayItsArrowWantsTheNose) {
+    autoplay::Screen screen(*world_);
+    screen.rescan();
+    EXPECT_TRUE(screen.parkingBays().empty()) << "a bay switched off is not seen";
+
+    world_->findById("bay")->setActive(true);
+    std::vector<autoplay::BaySight> bays = screen.parkingBays();
+    ASSERT_EQ(bays.size(), 1u);
+    EXPECT_NEAR(engine::distance(bays[0].centre, {10, 0.015f, 30}), 0, 1e-3);
+    EXPECT_NEAR(engine::distance(bays[0].inward, {1, 0, 0}), 0, 1e-3) << "cars move into it eastwards";
+    EXPECT_NEAR(bays[0].length, 5.7f, 1e-3);
+    EXPECT_FALSE(bays[0].reverse) << "the arrow points in: drive in";
+
+    world_->findById("bayArrow")->transform().setLocalEulerAngles({0, 180, 0});
+    bays = screen.parkingBays();
+    ASSERT_EQ(bays.size(), 1u);
+    EXPECT_TRUE(bays[0].reverse) << "the arrow points out of the mouth: reverse in";
 }
 
 }  // namespace
