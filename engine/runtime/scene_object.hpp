@@ -107,6 +107,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;  // marks the transforms below its own out of date
 
     template <class F>
     void visit(bool includeInactive, F&& f) const {
