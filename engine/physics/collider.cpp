@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/errors.hpp"
 #include "engine/physics/physics.hpp"
@@ -19,9 +21,13 @@ Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.
 int Collider::layer() const { return object().layer(); }
 
 RigidBody* Collider::attachedRigidBody() const {
+    // Asked for every collider at every physics sync: a type comparison, where a cast would search the
+    // class tree of every component of the object and its parents.
+    static_assert(std::is_final_v<RigidBody>);
     for (const SceneObject* o = &object(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActiveAndEnabled()) return body;
+            if (typeid(*c) == typeid(RigidBody))
+                if (auto* body = static_cast<RigidBody*>(c.get()); body->isActiveAndEnabled()) return body;
     return nullptr;
 }
 
