@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <type_traits>
-#include <typeinfo>
 
 #include "engine/base/errors.hpp"
 #include "engine/physics/physics.hpp"
@@ -21,13 +19,11 @@ Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.
 int Collider::layer() const { return object().layer(); }
 
 RigidBody* Collider::attachedRigidBody() const {
-    // Asked for every collider at every physics sync: a type comparison, where a cast would search the
-    // class tree of every component of the object and its parents.
-    static_assert(std::is_final_v<RigidBody>);
+    // Asked for every collider at every physics sync: RigidBody is final, so each component's type is
+    // compared, not searched (SceneObject::as).
     for (const SceneObject* o = &object(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (typeid(*c) == typeid(RigidBody))
-                if (auto* body = static_cast<RigidBody*>(c.get()); body->isActiveAndEnabled()) return body;
+            if (auto* body = SceneObject::as<RigidBody>(c.get()); body && body->isActiveAndEnabled()) return body;
     return nullptr;
 }
 
