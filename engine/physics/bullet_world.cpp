@@ -705,10 +705,6 @@ struct ProbeObject {
     btCollisionObject object;
 };
 
-}  // namespace
-
-namespace {
-
 // Whether two convex shapes overlap, margins included, found by GJK alone: a trigger needs no contact
 // points, and working out how deep a shape is inside a trigger is most of the cost of a full contact
 // test. Nothing when GJK cannot tell (a degenerate pair), for the full test to decide.
