@@ -28,7 +28,7 @@ using PolyMeshPtr = ReleasedPtr<rcPolyMesh, rcFreePolyMesh>;
 using PolyMeshDetailPtr = ReleasedPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
 // Raise whenever a change below changes the tiles it builds, so that no cache serves the old ones.
-constexpr int buildVersion = 1;
+constexpr int buildVersion = 2;
 // Tiles between these sizes keep a tile's vertex count inside Detour's 16-bit indices.
 constexpr int minTileSize = 16;
 constexpr int maxTileSize = 512;
@@ -240,8 +240,11 @@ std::shared_ptr<const std::vector<unsigned char>> buildTile(const NavBuildSettin
         rcMarkConvexPolyArea(&ctx, c.data(), 4, obstacle.y - settings.agentMaxClimb, obstacleTop, RC_NULL_AREA, *open);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) return fail("erosion");
-    if (!rcBuildDistanceField(&ctx, *open)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    // Monotone regions: no distance field and no watershed, a third of a tile's build on open streets,
+    // at the price of longer, thinner polygons, which routes do not mind (corners are pulled tight).
+    if (!rcBuildRegionsMonotone(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return fail("regions");
+    }
 
     ContourSetPtr contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
