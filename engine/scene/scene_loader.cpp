@@ -266,7 +266,7 @@ private:
                     if (auto it = templates_.find(name); it != templates_.end())
                         problems_.add(
                             at, "a template name not defined before",
-                            quote(name) + ", already defined at " + it->second.at.file + ": " + it->second.at.path);
+                            quote(name) + ", already defined at " + it->second.at.file() + ": " + it->second.at.path);
                     else
                         templates_[name] = TemplateDef{&body, at};
                 }

@@ -485,15 +485,20 @@ private:
 
 }  // namespace
 
-ScenePlace ScenePlace::key(std::string_view name) const {
-    return {file, path + (isPlainKey(name) ? "." + std::string(name) : "[" + quote(name) + "]")};
+const std::string& ScenePlace::file() const {
+    static const std::string none;
+    return file_ ? *file_ : none;
 }
 
-ScenePlace ScenePlace::index(std::size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+ScenePlace ScenePlace::key(std::string_view name) const {
+    return {file_, path + (isPlainKey(name) ? "." + std::string(name) : "[" + quote(name) + "]")};
+}
+
+ScenePlace ScenePlace::index(std::size_t i) const { return {file_, path + "[" + std::to_string(i) + "]"}; }
 
 void SceneProblems::add(const ScenePlace& at, std::string_view expected, std::string_view found) {
     std::string line =
-        at.file + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
+        at.file() + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
     if (seen_.insert(line).second) lines_.push_back(std::move(line));
 }
 
@@ -657,7 +662,7 @@ std::optional<json> readJsonFile(const std::filesystem::path& path, const std::s
     const std::optional<std::string> text = readSmallFile(path, why);
     if (!text) {
         problems.add(namedAt, "a readable " + std::string(what),
-                     namedAt.file == name ? why : quote(name) + " (" + why + ")");
+                     namedAt.file() == name ? why : quote(name) + " (" + why + ")");
         return std::nullopt;
     }
     try {
