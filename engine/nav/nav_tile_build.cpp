@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -128,6 +129,14 @@ std::vector<unsigned char> buildParameters(const NavBuildSettings& s) {
 }
 
 // The configuration shared by every tile; each tile sets its own bounds.
+// The cores this process may run on (a process held to two cores gets two builders, not one per core
+// of the machine).
+std::size_t usableCores() {
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cpus)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 rcConfig baseConfig(const NavBuildSettings& settings) {
     rcConfig config{};
     config.cs = settings.cellSize;
@@ -429,8 +438,7 @@ std::shared_ptr<const NavTileSet> buildNavTiles(const NavBuildPlan& plan, const 
             }
         }
     };
-    const std::size_t workers =
-        std::min<std::size_t>(toBuild.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t workers = std::min(toBuild.size(), usableCores());
     {
         std::vector<std::jthread> helpers;
         for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
