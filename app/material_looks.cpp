@@ -32,7 +32,7 @@ std::vector<std::function<void()>> readLooks(const std::filesystem::path& file, 
                                              engine::SceneProblems& problems) {
     std::vector<std::function<void()>> steps;
     const engine::ScenePlace root{file.string()};
-    const auto doc = engine::readJsonFile(file, root.file, root, "material file", problems);
+    const auto doc = engine::readJsonFile(file, root.file(), root, "material file", problems);
     if (!doc) return steps;
     if (!doc->is_object() || doc->size() != 1 || !doc->contains("materials") || !(*doc)["materials"].is_object()) {
         problems.add(root, "an object with one key, materials, of material names", engine::describeJson(*doc));

@@ -26,7 +26,6 @@ declare -A may=(
     [ad_networks]="$engine_all core gameplay ads menu behaviours missions"
     [app]="$engine_all core gameplay ads menu behaviours missions ad_networks app/frontend"
     [app/frontend]="$engine_all"
-    [bench]="$engine_all core gameplay ads menu behaviours missions ad_networks"
 )
 
 # The test tree obeys the same layers: tests/FOLDER may include what FOLDER may include, FOLDER itself,
@@ -41,6 +40,8 @@ may[tests/frontend]="${may[tests/app]} app tests/frontend"
 # The crash, soak and fuzz programs run the whole game, as the app tests do.
 may[tests/reliability]="${may[tests/app]} app tests/reliability"
 may[fuzz]="${may[app]} app"
+# Benchmarks measure the engine, and the game's own scenes: the gameplay frame and the scene load.
+may[bench]="${may[app]} app"
 
 # The layer a path belongs to: the longest key of `may` that is a folder prefix of it.
 layer_of() {

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,7 @@ using PolyMeshPtr = ReleasedPtr<rcPolyMesh, rcFreePolyMesh>;
 using PolyMeshDetailPtr = ReleasedPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
 // Raise whenever a change below changes the tiles it builds, so that no cache serves the old ones.
-constexpr int buildVersion = 1;
+constexpr int buildVersion = 2;
 // Tiles between these sizes keep a tile's vertex count inside Detour's 16-bit indices.
 constexpr int minTileSize = 16;
 constexpr int maxTileSize = 512;
@@ -128,6 +129,14 @@ std::vector<unsigned char> buildParameters(const NavBuildSettings& s) {
 }
 
 // The configuration shared by every tile; each tile sets its own bounds.
+// The cores this process may run on (a process held to two cores gets two builders, not one per core
+// of the machine).
+std::size_t usableCores() {
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cpus)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 rcConfig baseConfig(const NavBuildSettings& settings) {
     rcConfig config{};
     config.cs = settings.cellSize;
@@ -240,8 +249,11 @@ std::shared_ptr<const std::vector<unsigned char>> buildTile(const NavBuildSettin
         rcMarkConvexPolyArea(&ctx, c.data(), 4, obstacle.y - settings.agentMaxClimb, obstacleTop, RC_NULL_AREA, *open);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) return fail("erosion");
-    if (!rcBuildDistanceField(&ctx, *open)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    // Monotone regions: no distance field and no watershed, a third of a tile's build on open streets,
+    // at the price of longer, thinner polygons, which routes do not mind (corners are pulled tight).
+    if (!rcBuildRegionsMonotone(&ctx, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return fail("regions");
+    }
 
     ContourSetPtr contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
@@ -426,8 +438,7 @@ std::shared_ptr<const NavTileSet> buildNavTiles(const NavBuildPlan& plan, const 
             }
         }
     };
-    const std::size_t workers =
-        std::min<std::size_t>(toBuild.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t workers = std::min(toBuild.size(), usableCores());
     {
         std::vector<std::jthread> helpers;
         for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);

@@ -108,7 +108,7 @@ std::vector<std::string> readSprites(const json& sprites, const ScenePlace& at, 
 SceneList readSceneList(const std::filesystem::path& listFile) {
     SceneProblems problems;
     const ScenePlace root{listFile.string()};
-    const auto doc = readJsonFile(listFile, root.file, root, "scene list", problems);
+    const auto doc = readJsonFile(listFile, root.file(), root, "scene list", problems);
     if (!doc) throw SceneFileError(problems.lines());
     if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
         const bool has = doc->is_object() && doc->contains("scenes");

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_loader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 // Keys each kind of JSON object may have.
 const std::vector<std::string> kSceneKeys = {"objects", "templates", "include"};
 const std::vector<std::string> kTemplateFileKeys = {"templates", "include"};
-const std::vector<std::string> kPropertyKeys = {"name",     "tag",      "layer", "active", "keepAcrossLoads",
-                                                "position", "rotation", "scale", "parent"};
+constexpr std::array<std::string_view, 9> kPropertyKeys = {"name",     "tag",      "layer", "active", "keepAcrossLoads",
+                                                           "position", "rotation", "scale", "parent"};
 const std::vector<std::string> kObjectKeys = {
     "id",       "name",     "tag",   "layer",  "active",     "keepAcrossLoads",
     "position", "rotation", "scale", "parent", "components", "children"};
@@ -81,11 +82,32 @@ struct ComponentDraft {
     const TypeInfo* info = nullptr;                       // once resolved
 };
 
+// The properties (kPropertyKeys) an object was given, each where it was written.
+class Properties {
+public:
+    // Takes every property key of the JSON object `def` (other keys are left alone).
+    void takeFrom(const json& def, const ScenePlace& at, const std::string& scope) {
+        for (const auto& [key, value] : def.items())
+            if (const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
+                slot != kPropertyKeys.end())
+                slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())] = Located{&value, at.key(key), scope};
+    }
+    const Located* find(std::string_view key) const {
+        const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
+        if (slot == kPropertyKeys.end()) return nullptr;
+        const auto& value = slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())];
+        return value ? &*value : nullptr;
+    }
+
+private:
+    std::array<std::optional<Located>, kPropertyKeys.size()> slots_;
+};
+
 // One object after templates are expanded and overrides applied.
 struct ObjectDraft {
     std::string id;  // full id, empty when the object has none
     ScenePlace at;
-    std::map<std::string, Located> properties;  // kPropertyKeys
+    Properties properties;
     int nestedIn = -1;
     std::size_t depth = 1;  // 1 for a root
     std::vector<ComponentDraft> components;
@@ -266,7 +288,7 @@ private:
                     if (auto it = templates_.find(name); it != templates_.end())
                         problems_.add(
                             at, "a template name not defined before",
-                            quote(name) + ", already defined at " + it->second.at.file + ": " + it->second.at.path);
+                            quote(name) + ", already defined at " + it->second.at.file() + ": " + it->second.at.path);
                     else
                         templates_[name] = TemplateDef{&body, at};
                 }
@@ -343,15 +365,14 @@ private:
             draft.id = scope + *local;
             registerId(draft.id, index, at);
         }
-        for (const std::string& key : kPropertyKeys)
-            if (def.contains(key)) draft.properties[key] = Located{&def[key], at.key(key), scope};
+        draft.properties.takeFrom(def, at, scope);
         addComponents(draft, def, at, scope);
         objects_.push_back(std::move(draft));
         applyOverrides(index);
         if (nestedIn >= 0)
-            if (auto p = objects_[index].properties.find("parent"); p != objects_[index].properties.end())
-                problems_.add(p->second.at, "either nesting under a parent or a \"parent\" id, not both",
-                              describeJson(*p->second.value));
+            if (const Located* p = objects_[index].properties.find("parent"))
+                problems_.add(p->at, "either nesting under a parent or a \"parent\" id, not both",
+                              describeJson(*p->value));
         expandChildren(def, at, scope, index);
     }
 
@@ -474,8 +495,7 @@ private:
         for (Override& o : found->second) {
             o.used = true;
             if (!o.value->is_object()) continue;
-            for (const std::string& key : kPropertyKeys)
-                if (o.value->contains(key)) draft.properties[key] = Located{&(*o.value)[key], o.at.key(key), o.scope};
+            draft.properties.takeFrom(*o.value, o.at, o.scope);
             if (!o.value->contains("fields")) continue;
             const json& byType = (*o.value)["fields"];
             const ScenePlace fat = o.at.key("fields");
@@ -571,9 +591,9 @@ private:
 
     template <class T>
     bool assignProperty(const ObjectDraft& draft, const std::string& key, const FieldType& type, T& out) {
-        const auto it = draft.properties.find(key);
-        if (it == draft.properties.end()) return false;
-        const Located& v = it->second;
+        const Located* found = draft.properties.find(key);
+        if (!found) return false;
+        const Located& v = *found;
         if (FieldAssign assign = convertValue(type, *v.value, v.at, v.scope, *this, problems_))
             assign(BuiltScene(0), &out);
         return true;
@@ -587,26 +607,26 @@ private:
         assignProperty(draft, "tag", detail::fieldTypeOf<std::string>(), p.tag);
         if (assignProperty(draft, "layer", detail::fieldTypeOf<int>(), p.layer) &&
             (p.layer < 0 || p.layer >= kLayerCount))
-            problems_.add(draft.properties.at("layer").at, "a layer from 0 to " + std::to_string(kLayerCount - 1),
+            problems_.add(draft.properties.find("layer")->at, "a layer from 0 to " + std::to_string(kLayerCount - 1),
                           std::to_string(p.layer));
         assignProperty(draft, "active", detail::fieldTypeOf<bool>(), p.active);
         assignProperty(draft, "position", detail::fieldTypeOf<Vec3>(), p.position);
         assignProperty(draft, "rotation", detail::fieldTypeOf<Vec3>(), p.rotation);
         // A scale is three numbers, or one for all three axes; no axis may be 0 (a flat object that
         // cannot be scaled back).
-        if (auto s = draft.properties.find("scale"); s != draft.properties.end()) {
-            if (s->second.value->is_number()) {
+        if (const Located* s = draft.properties.find("scale")) {
+            if (s->value->is_number()) {
                 assignProperty(draft, "scale", uniformScaleType(), p.scale.x);
                 p.scale.y = p.scale.z = p.scale.x;
             } else {
                 assignProperty(draft, "scale", detail::fieldTypeOf<Vec3>(), p.scale);
             }
             if (p.scale.x == 0 || p.scale.y == 0 || p.scale.z == 0)
-                problems_.add(s->second.at, "a scale without a 0 part", s->second.value->dump());
+                problems_.add(s->at, "a scale without a 0 part", s->value->dump());
         }
         p.parent = draft.nestedIn;
-        if (auto it = draft.properties.find("parent"); it != draft.properties.end() && draft.nestedIn < 0) {
-            const Located& v = it->second;
+        if (const Located* parent = draft.properties.find("parent"); parent && draft.nestedIn < 0) {
+            const Located& v = *parent;
             const auto target = v.value->is_string() ? object(v.value->get<std::string>(), v.scope) : std::nullopt;
             if (target)
                 p.parent = static_cast<int>(*target);
@@ -615,7 +635,7 @@ private:
         }
         if (assignProperty(draft, "keepAcrossLoads", detail::fieldTypeOf<bool>(), p.keepAcrossLoads) &&
             p.keepAcrossLoads && p.parent >= 0)
-            problems_.add(draft.properties.at("keepAcrossLoads").at, "keepAcrossLoads on a root object only",
+            problems_.add(draft.properties.find("keepAcrossLoads")->at, "keepAcrossLoads on a root object only",
                           "it on an object with a parent");
         for (const ComponentDraft& c : draft.components)
             if (c.info) p.components.push_back(checkComponent(c));
@@ -693,11 +713,10 @@ private:
                 for (const std::size_t i : cycle) names.push_back(label(i, plan.objects[i]));
                 names.push_back(names.front());
                 std::size_t reported = *std::min_element(cycle.begin(), cycle.end(), [&](std::size_t a, std::size_t b) {
-                    const bool ha = objects_[a].properties.contains("parent"),
-                               hb = objects_[b].properties.contains("parent");
+                    const bool ha = objects_[a].properties.find("parent"), hb = objects_[b].properties.find("parent");
                     return ha != hb ? ha : a < b;
                 });
-                problems_.add(objects_[reported].properties.at("parent").at,
+                problems_.add(objects_[reported].properties.find("parent")->at,
                               "a parent chain that ends at a root object", "the cycle " + joined(names, " -> "));
             }
             for (const std::size_t i : chain) state[i] = 2;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/base/errors.hpp"
 #include "engine/runtime/component.hpp"
@@ -493,15 +494,20 @@ private:
 
 }  // namespace
 
-ScenePlace ScenePlace::key(std::string_view name) const {
-    return {file, path + (isPlainKey(name) ? "." + std::string(name) : "[" + quote(name) + "]")};
+const std::string& ScenePlace::file() const {
+    static const std::string none;
+    return file_ ? *file_ : none;
 }
 
-ScenePlace ScenePlace::index(std::size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+ScenePlace ScenePlace::key(std::string_view name) const {
+    return {file_, path + (isPlainKey(name) ? "." + std::string(name) : "[" + quote(name) + "]")};
+}
+
+ScenePlace ScenePlace::index(std::size_t i) const { return {file_, path + "[" + std::to_string(i) + "]"}; }
 
 void SceneProblems::add(const ScenePlace& at, std::string_view expected, std::string_view found) {
     std::string line =
-        at.file + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
+        at.file() + ": " + at.path + ": expected " + std::string(expected) + ", found " + std::string(found);
     if (seen_.insert(line).second) lines_.push_back(std::move(line));
 }
 
@@ -524,68 +530,94 @@ struct JsonRefused {
     std::string found;
 };
 
-// Follows the parser's events so that, before any value is built, nesting past kMaxJsonDepth, a key
-// given twice in one object and a string that is too long or holds a NUL stop the read. Places are
-// built per object and array only; a scalar's place is built when it is refused.
-class JsonGuard {
+// Builds the document as the library's own parser does, and refuses, before any value is built,
+// nesting past kMaxJsonDepth, a key given twice in one object and a string that is too long or
+// holds a NUL. Places are worked out only for a refusal, from the open objects and arrays.
+class GuardedDocument {
 public:
-    explicit JsonGuard(std::string file) : root_{std::move(file)} {}
+    GuardedDocument(json& result, std::string file) : dom_(result, true), root_{std::move(file)} {}
 
-    bool operator()(int, json::parse_event_t event, json& parsed) {
-        using Event = json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start: {
-            ScenePlace at = nextPlace();
-            if (frames_.size() >= kMaxJsonDepth)
-                throw JsonRefused{std::move(at), "values nested at most " + std::to_string(kMaxJsonDepth) + " deep",
-                                  event == Event::array_start ? "a deeper array" : "a deeper object"};
-            frames_.push_back(Frame{std::move(at), event == Event::array_start, 0, {}, {}});
-            break;
-        }
-        case Event::object_end:
-        case Event::array_end: frames_.pop_back(); break;
-        case Event::key: {
-            Frame& object = frames_.back();
-            object.key = parsed.get<std::string>();
-            checkString(object.key, [&] { return object.at.key(object.key); });
-            if (!object.keys.insert(object.key).second)
-                throw JsonRefused{object.at.key(object.key), "each key once in an object",
-                                  quote(object.key) + " a second time"};
-            break;
-        }
-        case Event::value:
-            if (parsed.is_string()) {
-                const std::string& text = parsed.get_ref<const std::string&>();
-                checkString(text, [&] { return placeOfValue(); });
-            }
-            if (!frames_.empty() && frames_.back().isArray) ++frames_.back().next;
-            break;
-        }
-        return true;
+    bool null() { return counted(dom_.null()); }
+    bool boolean(bool value) { return counted(dom_.boolean(value)); }
+    bool number_integer(json::number_integer_t value) { return counted(dom_.number_integer(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return counted(dom_.number_unsigned(value)); }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return counted(dom_.number_float(value, text));
+    }
+    bool string(json::string_t& text) {
+        checkString(text, [&] { return placeOfNext(); });
+        return counted(dom_.string(text));
+    }
+    bool binary(json::binary_t& bytes) { return counted(dom_.binary(bytes)); }
+    bool start_object(std::size_t size) {
+        open(false);
+        return dom_.start_object(size);
+    }
+    bool start_array(std::size_t size) {
+        open(true);
+        return dom_.start_array(size);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return counted(dom_.end_object());
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return counted(dom_.end_array());
+    }
+    bool key(json::string_t& name) {
+        Frame& object = frames_.back();
+        object.key = name;
+        checkString(name, [&] { return placeOfNext(); });
+        if (!object.addKey(name))
+            throw JsonRefused{placeOfNext(), "each key once in an object", quote(name) + " a second time"};
+        return dom_.key(name);
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        return dom_.parse_error(position, token, e);
     }
 
 private:
+    // An open object or array.
     struct Frame {
-        ScenePlace at;
+        static constexpr std::size_t kFewKeys = 16;
         bool isArray = false;
-        std::size_t next = 0;  // arrays: the index of the next element
-        std::string key;       // objects: the key of the value being read
-        std::set<std::string> keys;
+        std::size_t next = 0;                  // arrays: the index of the next element
+        std::string key;                       // objects: the key of the value being read
+        std::vector<std::string> keys;         // the first few keys, looked through in turn
+        std::unordered_set<std::string> many;  // all of them, once there are more
+
+        bool addKey(const std::string& name) {
+            if (!many.empty()) return many.insert(name).second;
+            if (std::find(keys.begin(), keys.end(), name) != keys.end()) return false;
+            keys.push_back(name);
+            if (keys.size() > kFewKeys) {
+                many.insert(keys.begin(), keys.end());
+                keys.clear();
+            }
+            return true;
+        }
     };
 
-    // The place of a value that is starting, counted as the next element of an enclosing array.
-    ScenePlace nextPlace() {
-        if (frames_.empty()) return root_;
-        Frame& f = frames_.back();
-        return f.isArray ? f.at.index(f.next++) : f.at.key(f.key);
+    // A value of an array has been read: the next one has the next index.
+    bool counted(bool result) {
+        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().next;
+        return result;
     }
 
-    // The place of the scalar value being read (not counted yet).
-    ScenePlace placeOfValue() const {
-        if (frames_.empty()) return root_;
-        const Frame& f = frames_.back();
-        return f.isArray ? f.at.index(f.next) : f.at.key(f.key);
+    void open(bool isArray) {
+        if (frames_.size() >= kMaxJsonDepth)
+            throw JsonRefused{placeOfNext(), "values nested at most " + std::to_string(kMaxJsonDepth) + " deep",
+                              isArray ? "a deeper array" : "a deeper object"};
+        frames_.emplace_back().isArray = isArray;
+    }
+
+    // The place of the value being read: each open array at the element it is reading, each open
+    // object at its key.
+    ScenePlace placeOfNext() const {
+        ScenePlace at = root_;
+        for (const Frame& f : frames_) at = f.isArray ? at.index(f.next) : at.key(f.key);
+        return at;
     }
 
     template <class PlaceOf>
@@ -598,6 +630,7 @@ private:
                               "one with a NUL at byte " + std::to_string(nul)};
     }
 
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
     ScenePlace root_;
     std::vector<Frame> frames_;
 };
@@ -619,9 +652,12 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
         why = std::to_string(size) + " bytes, more than the " + std::to_string(kMaxJsonFileBytes) + " a file may have";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    if (!ec) text.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 }  // namespace
@@ -635,12 +671,14 @@ std::optional<json> readJsonFile(const std::filesystem::path& path, const std::s
     const std::optional<std::string> text = readSmallFile(path, why);
     if (!text) {
         problems.add(namedAt, "a readable " + std::string(what),
-                     namedAt.file == name ? why : quote(name) + " (" + why + ")");
+                     namedAt.file() == name ? why : quote(name) + " (" + why + ")");
         return std::nullopt;
     }
     try {
-        JsonGuard guard(name);
-        return json::parse(*text, std::ref(guard), true, true);
+        json doc;
+        GuardedDocument guarded(doc, name);
+        json::sax_parse(*text, &guarded, json::input_format_t::json, true, true);
+        return doc;
     } catch (const JsonRefused& refused) {
         problems.add(refused.at, refused.expected, refused.found);
         return std::nullopt;

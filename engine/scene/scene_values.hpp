@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
@@ -37,12 +38,24 @@ class SceneObject;
 
 // A place in a scene file: the file as it was named and a JSON path such as
 // "$.objects[2].components[0].fields.speed".
-struct ScenePlace {
-    std::string file;
-    std::string path = "$";
+// The file's name is shared by every place in it (a load makes one place for each value it reads).
+class ScenePlace {
+public:
+    ScenePlace() = default;
+    ScenePlace(std::string file, std::string path = "$")
+        : path(std::move(path)), file_(std::make_shared<const std::string>(std::move(file))) {}
 
+    const std::string& file() const;
     ScenePlace key(std::string_view name) const;
     ScenePlace index(std::size_t i) const;
+
+    std::string path = "$";
+
+private:
+    ScenePlace(std::shared_ptr<const std::string> file, std::string path)
+        : path(std::move(path)), file_(std::move(file)) {}
+
+    std::shared_ptr<const std::string> file_;
 };
 
 // The problems found in one file, in the order found; a line reported twice (a template used twice)

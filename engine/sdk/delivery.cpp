@@ -109,6 +109,11 @@ std::size_t Delivery::pending() const {
     return unfinished_;
 }
 
+std::uint64_t Delivery::delivered() const {
+    const std::lock_guard lock(mutex_);
+    return delivered_;
+}
+
 void Delivery::run(const Callback& callback) {
     try {
         callback();
@@ -132,6 +137,7 @@ void Delivery::mainThreadPhase() {
         run(item.callback);
         lock.lock();
         --unfinished_;
+        ++delivered_;
     }
 }
 
@@ -188,6 +194,7 @@ void Delivery::workerLoop(Worker& worker) {
         lock.unlock();
         run(item.callback);
         lock.lock();
+        ++delivered_;
         if (--unfinished_ == 0) idle_.notify_all();
     }
 }

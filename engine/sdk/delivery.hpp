@@ -64,6 +64,8 @@ public:
     void waitIdle();
     // Callbacks handed in that have not finished yet.
     std::size_t pending() const;
+    // Callbacks that have run to their end (or thrown) since the world began.
+    std::uint64_t delivered() const;
 
     void mainThreadPhase() override;
     void worldEnding() override;
@@ -84,6 +86,7 @@ private:
     Lane nextLane_ = 1;
     std::uint64_t nextSequence_ = 0;
     std::size_t unfinished_ = 0;
+    std::uint64_t delivered_ = 0;
     bool ended_ = false;
     // Deterministic: frame ends counted so far, and the callbacks waiting by due frame end.
     std::uint64_t frameEnds_ = 0;
