@@ -42,9 +42,9 @@ MODELS = [
 ]
 
 
-# The four rim designs every car offers, in the garage's order: (disc material, spoke material, spokes).
-RIMS = [("RimSilver", "RimSilver", 5), ("RimBlack", "RimBlack", 3), ("RimGold", "RimGold", 6),
-        ("RimChrome", "Trim", 10)]
+# The four rim designs every car offers, in the garage's order: (disc, spokes and hub, bars across the
+# rim; each bar makes two spokes).
+RIMS = [("RimDark", "RimSilver", 3), ("RimBlack", "RimRed", 2), ("RimDark", "RimGold", 4), ("RimChrome", "Trim", 6)]
 
 
 def body_parts(m):
@@ -111,14 +111,15 @@ def tyre(m, width=0.24):
 
 
 def rim(m, design, name="Rim"):
-    """One rim of a design, on the wheel's axis (x): a disc, a hub and its spokes."""
-    disc_material, spoke_material, spokes = RIMS[design]
+    """One rim of a design, on the wheel's axis (x): a disc, a hub and its spokes (the cylinder mesh is
+    two units long, so a disc 0.25 long is 0.5 m wide and the spokes stand just out of it)."""
+    disc_material, spoke_material, bars = RIMS[design]
     d = m.wheel * 0.62
     children = [mesh("Disc", "Cylinder", disc_material, [0, 0, 0], [d, 0.25, d], rotation=[0, 0, 90]),
-                mesh("Hub", "Cylinder", "Trim", [0, 0, 0], [d * 0.28, 0.27, d * 0.28], rotation=[0, 0, 90])]
-    for i in range(spokes):
-        children.append(box("Spoke%d" % i, spoke_material, [0, 0, 0], [0.262, d * 0.12, d * 0.92],
-                            rotation=[180.0 * i / spokes, 0, 0]))
+                mesh("Hub", "Cylinder", spoke_material, [0, 0, 0], [d * 0.3, 0.28, d * 0.3], rotation=[0, 0, 90])]
+    for i in range(bars):
+        children.append(box("Spoke%d" % i, spoke_material, [0, 0, 0], [0.53, d * (0.2 if bars < 3 else 0.12), d * 0.94],
+                            rotation=[180.0 * i / bars, 0, 0]))
     return {"name": name, "children": children}
 
 

@@ -48,6 +48,8 @@ MATERIALS = {
     "RimBlack": {"_Color": "#2a2c30"},
     "RimGold": {"_Color": "#d8a838"},
     "RimChrome": {"_Color": "#eef2f6"},
+    "RimDark": {"_Color": "#34373c"},
+    "RimRed": {"_Color": "#d0312d"},
     "Plate": {"_Color": "#f4f4ec"},
     "ShowroomFloor": {"_Color": "#3a3f48"},
     "ShowroomWall": {"_Color": "#5b6676"},

@@ -15,8 +15,6 @@ PACKS = [("coins500", "500", 1), ("coins1500", "1,500", 1), ("coins2500", "2,500
 MODES = [("CITY MISSIONS", "Walk, drive and deliver\naround town"),
          ("PARKING MODE", "Park in tight spots\nwithout a scratch"),
          ("TRAFFIC JAM", "Free drive through\nbusy streets")]
-# A lock overlay takes the presses on what it covers, and does nothing with them.
-BLOCKS_PRESSES = {"type": "Button", "fields": {"interactable": False}}
 GOLD, BLUE, GREEN, DARK, RED = "#f2c14e", "#2a6fdb", "#2f9e55", "#101820e0", "#c0392b"
 
 
@@ -35,6 +33,11 @@ def image(id_, name, size, position=(0, 0), color=DARK, sprite=None, anchor=(0.5
     o = {"id": id_, "name": name, "components": [rect(size, position, anchor), {"type": "Image", "fields": fields}]}
     o.update(extra)
     return o
+
+
+def blocker(id_, size):
+    """A lock overlay's part that takes the presses on what it covers and does nothing with them."""
+    return {"id": id_, "name": "Blocker", "components": [rect(size), {"type": "Button", "fields": {"interactable": False}}]}
 
 
 def coin_box(text_id, position=(-40, -40), anchor=(1, 1)):
@@ -60,23 +63,32 @@ def viewpoint(id_, name, eye, target, active=False, **extra):
     return o
 
 
+def block(id_, material, position, scale):
+    return {"id": id_, "name": id_[0].upper() + id_[1:], "position": position, "scale": scale, "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Box"}}, {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
+
+
 def showroom():
-    """The floor, the back wall, a turntable under each car and the lights."""
-    width = CAR_SPACING * len(MODELS) + 20
-    centre = CAR_SPACING * (len(MODELS) - 1) / 2
+    """A closed hall around the cars (every way the cameras look is inside it): floor, walls with a
+    stripe, a ceiling, a turntable under each car, the light."""
+    x0, x1 = -16, CAR_SPACING * (len(MODELS) - 1) + 16
+    z0, z1, height = -16, 16, 9
+    cx, w, d = (x0 + x1) / 2, x1 - x0, z1 - z0
     parts = [
-        {"id": "floor", "name": "Floor", "position": [centre, -0.05, 0], "scale": [width, 0.1, 40], "components": [
-            {"type": "MeshFilter", "fields": {"mesh": "Box"}},
-            {"type": "MeshRenderer", "fields": {"materials": ["ShowroomFloor"]}}]},
-        {"id": "backWall", "name": "BackWall", "position": [centre, 5, 9], "scale": [width, 10, 0.3], "components": [
-            {"type": "MeshFilter", "fields": {"mesh": "Box"}},
-            {"type": "MeshRenderer", "fields": {"materials": ["ShowroomWall"]}}]},
-        {"id": "wallStripe", "name": "WallStripe", "position": [centre, 1.2, 8.8], "scale": [width, 0.25, 0.1],
-         "components": [{"type": "MeshFilter", "fields": {"mesh": "Box"}},
-                        {"type": "MeshRenderer", "fields": {"materials": ["ShowroomStripe"]}}]},
-        {"id": "sun", "name": "Light", "rotation": [45, -35, 0],
+        block("floor", "ShowroomFloor", [cx, -0.05, 0], [w, 0.1, d]),
+        block("ceiling", "ShowroomWall", [cx, height, 0], [w, 0.2, d]),
+        {"id": "sun", "name": "Light", "rotation": [50, -35, 0],
          "components": [{"type": "Light", "fields": {"intensity": 1.1, "color": "#fff8ec"}}]},
     ]
+    for name, position, scale in (("wallNorth", [cx, height / 2, z1], [w, height, 0.3]),
+                                  ("wallSouth", [cx, height / 2, z0], [w, height, 0.3]),
+                                  ("wallWest", [x0, height / 2, 0], [0.3, height, d]),
+                                  ("wallEast", [x1, height / 2, 0], [0.3, height, d])):
+        parts.append(block(name, "ShowroomWall", position, scale))
+        stripe = [v * 1.0 for v in position]
+        stripe[1] = 1.2
+        thin = [scale[0] + 0.02 if scale[0] > 1 else 0.34, 0.3, scale[2] + 0.02 if scale[2] > 1 else 0.34]
+        parts.append(block(name + "Stripe", "ShowroomStripe", stripe, thin))
     for n in range(len(MODELS)):
         x = n * CAR_SPACING
         parts.append({"id": "turntable%d" % n, "name": "Turntable%d" % n, "position": [x, 0, 0], "children": [
@@ -97,16 +109,16 @@ def cameras():
         x = n * CAR_SPACING
         target = [x, 0.9, 0]
         # Car 0's views are the menu's own, shown from the start.
-        views.append(viewpoint("cam%d" % n, "Car%dView" % n, [x + 5.5, 2.2, -7], target, active=n == 0))
+        views.append(viewpoint("cam%d" % n, "Car%dView" % n, [x + 5.5, 2.2, 7], target, active=n == 0))
         moving.append({"id": "moving%d" % n, "name": "Car%dMoving" % n, "position": [x, 0, 0], "active": n == 0,
                        "components": [{"type": "RotateObj", "fields": {"Rotate": [0, 0.12, 0]}}],
-                       "children": [viewpoint("moving%dView" % n, "View", [5.5, 2.2, -7], [0, 0.9, 0], active=True)]})
+                       "children": [viewpoint("moving%dView" % n, "View", [5.5, 2.2, 7], [0, 0.9, 0], active=True)]})
         pivots.append({"id": "pivot%d" % n, "name": "Car%dPivot" % n, "position": [x, 0, 0], "active": False,
                        "children": [viewpoint("close%d" % n, "CloseView", [-4, 1.6, 4.5], [0, 0.8, 0], active=True)]})
         wx = -m.width / 2
         wz = m.wheelbase / 2
-        wheels.append(viewpoint("wheels%d" % n, "Car%dWheelsView" % n, [x + wx - 2.4, 0.7, wz + 1.4],
-                                [x + wx, 0.4, wz]))
+        wheels.append(viewpoint("wheels%d" % n, "Car%dWheelsView" % n, [x + wx - 3.4, 1.0, wz + 1.6],
+                                [x + wx, 0.45, wz - 0.3]))
     return {"id": "viewpoints", "name": "Viewpoints", "children": views + moving + pivots + wheels}
 
 
@@ -158,8 +170,7 @@ def shop():
              "children": [label("pack%dClaimedText" % i, "Text", "CLAIMED", (240, 60), font=36, color="#8fe08f")]}]
         tiles.append(tile)
     return {"id": "shop", "name": "Shop", "components": [rect((560, 1000), (-30, -20), (1, 0.5))], "children": [
-        label("shopTitle", "Title", "DAILY SHOP", (540, 60), (0, 440), font=44, color=GOLD),
-        coin_box("coinsShop", (0, 370), (0.5, 0.5)),
+        label("shopTitle", "Title", "DAILY SHOP", (540, 60), (0, 380), font=44, color=GOLD),
         *tiles,
         button("freeCoins", "FreeCoins", "FREE 500", (250, 80), (-132, -370), [menu("OnclcikAddCoins")],
                color=GREEN, font=30),
@@ -174,25 +185,25 @@ def mode_panel():
                 label("modeTitle", "Title", "CHOOSE A MODE", (1000, 100), (0, 420), font=72)]
     for i, (title, text) in enumerate(MODES):
         x = (i - 1) * 580
+        children.append({"id": "hl%d" % i, "name": "Highlight%d" % i, "active": False, "components": [
+            rect((552, 592), (x, -20)), {"type": "Image", "fields": {"color": GOLD, "sprite": "Rounded"}}]})
         card = button("mode%d" % i, "Mode%d" % i, "", (520, 560), (x, -20), [menu("OnclickSelectMode", i)],
                       color=["#1f5f3a", "#1d3a6b", "#6b2d1d"][i])
+        card["components"][1]["fields"]["sprite"] = "Rounded"
         card["children"] = [
-            {"id": "hl%d" % i, "name": "Highlight%d" % i, "active": False, "components": [
-                rect((548, 588)), {"type": "Image", "fields": {"color": GOLD, "sprite": "Rounded"}}]},
-            image("mode%dFace" % i, "Face", (520, 560), color=["#1f5f3a", "#1d3a6b", "#6b2d1d"][i], sprite="Rounded"),
-            label("mode%dLabel" % i, "Label", title, (500, 90), (0, 180), font=52),
-            label("mode%dText" % i, "Text", text, (480, 140), (0, 20), font=32, color="#d8e0ea"),
-            label("mode%dNumber" % i, "Number", "MODE %d" % (i + 1), (300, 60), (0, -180), font=34, color=GOLD)]
+            label("mode%dLabel" % i, "Label", title, (500, 90), (0, 210), font=52),
+            label("mode%dText" % i, "Text", text, (480, 140), (0, 50), font=32, color="#d8e0ea"),
+            label("mode%dNumber" % i, "Number", "MODE %d" % (i + 1), (300, 60), (0, -225), font=34, color=GOLD)]
         children.append(card)
     for i, videos in ((1, 1), (2, 2)):
         x = (i - 1) * 580
         children.append({"id": "lock%d" % i, "name": "Lock%d" % i, "components": [
-            rect((520, 560), (x, -20)), {"type": "Image", "fields": {"color": "#05080cd8", "sprite": "Rounded"}},
-            BLOCKS_PRESSES],
+            rect((520, 560), (x, -20)), {"type": "Image", "fields": {"color": "#05080cc0", "sprite": "Rounded"}}],
             "children": [
-                label("lock%dText" % i, "Text", "LOCKED", (400, 80), (0, 120), font=56, color="#ff9a8a"),
+                blocker("lock%dBlocker" % i, (520, 560)),
+                label("lock%dText" % i, "Text", "LOCKED", (400, 80), (0, 130), font=56, color="#ff9a8a"),
                 button("unlock%d" % i, "Unlock%d" % i, "WATCH %d VIDEO%s" % (videos, "S" if videos > 1 else ""),
-                       (420, 100), (0, -100), [menu("OnClickUnlockModeRewadedAdShow", i), call("unlockGrant", "RewardGrant", "Ask")], color="#7b4fc4", font=34)]})
+                       (420, 100), (0, -110), [menu("OnClickUnlockModeRewadedAdShow", i), call("unlockGrant", "RewardGrant", "Ask")], color="#7b4fc4", font=34)]})
     children += [
         {"id": "lock0", "name": "Lock0", "active": False},
         {"id": "unlockFx", "name": "UnlockEffect", "active": False, "components": [
@@ -216,8 +227,8 @@ def level_panel(id_, prefix, title):
                 rect((240, 24), (0, -118)), {"type": "Image", "fields": {"color": GOLD}}]},
             label("%s_%dLabel" % (prefix, i), "Label", str(i + 1), (240, 200), font=84),
             {"id": "%s_%dLock" % (prefix, i), "name": "Lock", "components": [
-                rect((240, 200)), {"type": "Image", "fields": {"color": "#05080cd0"}}, BLOCKS_PRESSES],
-             "children": [label("%s_%dLockText" % (prefix, i), "Text", "LOCKED", (220, 50), (0, -60), font=30,
+                rect((240, 200)), {"type": "Image", "fields": {"color": "#05080cd0"}}],
+             "children": [blocker("%s_%dBlocker" % (prefix, i), (240, 200)), label("%s_%dLockText" % (prefix, i), "Text", "LOCKED", (220, 50), (0, -60), font=30,
                                 color="#ff9a8a")]}]
         buttons.append(b)
     ids = ["%s_%d" % (prefix, i) for i in range(10)]
@@ -238,7 +249,7 @@ def level_panel(id_, prefix, title):
 
 def buy_controls(what, buy_op):
     """Shown for a locked paint or rim: its number, the coin purchase and the video unlock."""
-    return {"id": "buy" + what, "name": "Buy" + what, "active": False, "components": [rect((1000, 90), (0, -130))],
+    return {"id": "buy" + what, "name": "Buy" + what, "active": False, "components": [rect((1000, 90), (0, -110))],
             "children": [
                 label("buy%sNumber" % what, "Number", "", (160, 60), (-400, 0), font=34, color=GOLD),
                 button("buy%sCoins" % what, "BuyCoins", "BUY WITH COINS", (320, 80), (-130, 0), [garage(buy_op)],
@@ -285,20 +296,20 @@ def garage_panel():
                          rect((1920, 760), (0, 160)),
                          {"type": "Button", "fields": {"onClick": [call("swipe", "ActivateObject", "OnDown")]}},
                          {"type": "ActivateObject", "fields": {"Speed": 0.4}}],
-                      "children": [label("swipeHint", "Hint", "Tap the car, then drag to turn it", (900, 50), (0, -330),
+                      "children": [label("swipeHint", "Hint", "Tap the car, then drag to turn it", (900, 50), (0, 300),
                                          font=30, color="#d0d8e4")]},
-                     image("customizeBar", "Bar", (1920, 300), (0, 0), "#101820d8", anchor=(0.5, 0)),
-                     button("paintTabBtn", "PaintsTab", "PAINT", (240, 80), (-130, 310),
+                     image("customizeBar", "Bar", (1920, 360), (0, 0), "#101820d8", anchor=(0.5, 0)),
+                     button("paintTabBtn", "PaintsTab", "PAINT", (240, 70), (-130, 300),
                             [garage("onclickCustomizeOpentionSelect", 0)], anchor=bottom, color="#3d4f66", font=30),
-                     button("rimTabBtn", "RimsTab", "RIMS", (240, 80), (130, 310),
+                     button("rimTabBtn", "RimsTab", "RIMS", (240, 70), (130, 300),
                             [garage("onclickCustomizeOpentionSelect", 1)], anchor=bottom, color="#3d4f66", font=30),
                      {"id": "paintOutline", "name": "PaintOutline", "components": [
-                         rect((240, 8), (130, 270), bottom), {"type": "Image", "fields": {"color": GOLD}}]},
+                         rect((240, 8), (130, 262), bottom), {"type": "Image", "fields": {"color": GOLD}}]},
                      {"id": "rimOutline", "name": "RimOutline", "components": [
-                         rect((240, 8), (-130, 270), bottom), {"type": "Image", "fields": {"color": GOLD}}]},
-                     {"id": "paintTab", "name": "Paints", "components": [rect((1000, 140), (0, 160), bottom)],
+                         rect((240, 8), (-130, 262), bottom), {"type": "Image", "fields": {"color": GOLD}}]},
+                     {"id": "paintTab", "name": "Paints", "components": [rect((1000, 140), (0, 150), bottom)],
                       "children": swatches + paint_locks + [buy_controls("Paint", "OnClickColorBuybtn")]},
-                     {"id": "rimTab", "name": "Rims", "active": False, "components": [rect((800, 140), (0, 160), bottom)],
+                     {"id": "rimTab", "name": "Rims", "active": False, "components": [rect((800, 140), (0, 150), bottom)],
                       "children": rim_slots + rim_locks + [buy_controls("Rim", "OnClickRimBuybtn")]},
                      button("saveCar", "Save", "SAVE", (220, 80), (-80, 50), [garage("OnClickSaveChangesPanelShow")],
                             anchor=(1, 0), color=GREEN, font=30),
@@ -456,7 +467,7 @@ def controller():
         "LevelSelectionPanelMode2": "levels2", "CarSelectionPanel": "garagePanel", "SettingPanel": "settingPanel",
         "ExitPanel": "exitPanel", "NotificationPanel": "notification", "NoInternetPanel": "noInternet",
         "RewardPanel": "rewardPanel", "MainMenuLoadingPanel": "loadingCover",
-        "AllCoinsText": ["coinsMain", "coinsShop", "coinsMode", "coinsGarage"], "NotificationPanelText": "notificationText",
+        "AllCoinsText": ["coinsMain", None, "coinsMode", "coinsGarage"], "NotificationPanelText": "notificationText",
         "MainMneuAnim": ["play"], "MusicSource": "music", "MainMenuClip": "MenuMusic", "SettingClip": "SettingMusic",
         "CarSelection": "GarageMusic", "SoundSource": "sound", "indicatorSound": "indicator",
         "MusicOn": "musicOn", "MusicOff": "musicOff", "SoundON": "soundOn", "SoundOff": "soundOff",
@@ -476,8 +487,8 @@ def controller():
 def scene():
     cars = [garage_car(n, [n * CAR_SPACING, 0.06, 0]) for n in range(len(MODELS))]
     return {"objects": [
-        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [5.5, 2.2, -7],
-         "rotation": look_at([5.5, 2.2, -7], [0, 0.9, 0]),
+        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [5.5, 2.2, 7],
+         "rotation": look_at([5.5, 2.2, 7], [0, 0.9, 0]),
          "components": [{"type": "Camera", "fields": {"fieldOfView": 50}}, {"type": "CameraBlender"}]},
         cameras(), showroom(), *cars, controller(),
         {"id": "music", "name": "Music", "components": [
