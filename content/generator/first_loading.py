@@ -37,7 +37,7 @@ def ad_managers():
 
 
 def loading_screen():
-    """The splash and the bar: the bar passes its end after 56 frames and the menu loads 2 s later."""
+    """The splash and the bar: the bar passes its end after 84 frames and the menu loads 2 s later."""
     return {
         "id": "canvas", "name": "Canvas", "layer": 5,
         "components": [{"type": "Canvas", "fields": {"referenceResolution": [1920, 1080]}}],
@@ -45,7 +45,7 @@ def loading_screen():
             {"id": "backdrop", "name": "Backdrop",
              "components": [rect((1920, 1080)), {"type": "Image", "fields": {"color": "#16202c"}}]},
             {"id": "firstLoading", "name": "FirstLoading", "components": [rect((1920, 1080)), {"type": "FirstLoading", "fields": {
-                "SceneName": "MainMenu", "slider": "bar", "EndValue": 100, "Speed": 30, "PrecentageShow": "percent",
+                "SceneName": "MainMenu", "slider": "bar", "EndValue": 100, "Speed": 20, "PrecentageShow": "percent",
                 "PrivacyObj": "privacy", "startimage": "splash", "LoadingSound": "loadingSound"}}],
              "children": [
                  {"id": "splash", "name": "Splash", "active": False, "components": [rect((1920, 1080))], "children": [

@@ -440,15 +440,16 @@ def loading_screen(id_, name, title, component, bar, percent, extra_children=(),
 
 
 def loading_screens():
+    # The bar fills in about the 3.6 s the garage's Play waits before the level's scene loads.
     play = loading_screen("playLoading", "PlayLoading", "GET READY", [{"type": "Loading", "fields": {
-        "Loadingscreen": "playLoading", "slider": "playBar", "EndValue": 100, "Speed": 30,
+        "Loadingscreen": "playLoading", "slider": "playBar", "EndValue": 100, "Speed": 9,
         "PrecentageShow": "playPercent"}}], "playBar", "playPercent")
     # Traffic Jam Mode has no level list: its loading screen fills a bar for 3 s of real time, then its
     # start object presses Play for the car on show, which loads the gameplay scene.
     traffic = {"id": "trafficLoading", "name": "TrafficLoading", "active": False, "components": [
         rect((1920, 1080)), {"type": "SimpleLoading", "fields": {
             "delayTime": 3, "This_P": "trafficBar", "Next_P": "trafficStart", "slider": "trafficSlider",
-            "EndValue": 100, "Speed": 40, "PrecentageShow": "trafficPercent"}}],
+            "EndValue": 100, "Speed": 10, "PrecentageShow": "trafficPercent"}}],
         "children": [
             loading_screen("trafficBar", "Bar", "TRAFFIC JAM", [], "trafficSlider", "trafficPercent", active=True),
             {"id": "trafficStart", "name": "Start", "active": False, "components": [{"type": "TimelinePlayer", "fields": {
