@@ -12,6 +12,7 @@ from levels import markers, level_manager, town
 from pedestrians import pedestrians
 from people import player
 from traffic import traffic
+from places import car_wash_look, petrol_station_look
 
 
 def scene():
@@ -40,7 +41,7 @@ def scene():
             {"type": "NavSurface", "fields": {"size": [TOWN_X[1] - TOWN_X[0], 0, TOWN_Z[1] - TOWN_Z[0]]}},
             {"type": "BoxCollider", "fields": {"size": [2400, 1, 2400], "center": [0, -0.5, 0]}}]},
         {"id": "environment", "name": "Environment", "children": [
-            *grass(), roads(), blocks(rng)]},
+            *grass(), roads(), blocks(rng), petrol_station_look(), car_wash_look()]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
     ] + traffic() + [town()]
