@@ -2,12 +2,16 @@
 // The bot inside a level: each frame it looks at the screen and does what a player would.
 //
 //   - A button it knows comes up (the objective's "Go", a cut-scene's "Skip", "Get in", the pause
-//     panel's "Resume"): it presses it once, a moment after it appeared.
+//     panel's "Resume", "Drive on" once a passenger has sat down): it presses it once, a moment
+//     after it appeared.
 //   - The walking joystick is shown: it walks to where the car is to be boarded: the marker ring
 //     or glow nearest to the minimap's target, else the driver's side of the car standing there.
 //   - The car's pedals are shown: it drives along the path line on the road (else the minimap's
 //     route), looking a little ahead. Once the line's end is reached and no new one comes, it makes
 //     for the nearest goal mark in the street, else straight on.
+//   - A stop ring lies at the end of the way (a passenger's spot, the petrol bay, the car wash): it
+//     slows to a crawl as it comes near, and when the ring goes (the place has taken the car in) it
+//     brakes to a standstill and holds the hand brake until the place takes the controls away.
 //   - Getting nowhere for a few seconds (stuck detector), it backs out, steering the other way,
 //     or on foot steps aside, and tries again.
 // Otherwise (a cut-scene, a scripted stop with the controls hidden) it lets go and waits.
@@ -20,6 +24,7 @@
 #include "app/autoplay/drive_decision.hpp"
 #include "app/autoplay/stuck_detector.hpp"
 #include "engine/base/math.hpp"
+#include "engine/kits/vehicle/pedal_button.hpp"
 #include "engine/runtime/handle.hpp"
 
 namespace engine {
@@ -53,6 +58,10 @@ private:
     Aim driveAim(const engine::SceneObject& body, float seconds);
     void headFor(engine::Vec3 goal);
     void holdPedals(const PedalChoice& choice);
+    void holdPedal(engine::PedalKind kind);
+    void watchStopRing(engine::Vec3 here);
+    DriveStyle styleFor(const CarSight& car) const;
+    bool holdStill(const CarSight& car, float seconds);
     float watchedSpeed(const engine::SceneObject& body, float seconds);
 
     Screen& screen_;
@@ -66,6 +75,8 @@ private:
     std::optional<engine::Vec3> goalEnd_;                 // where the goal being driven to ends
     std::optional<engine::Vec3> reachedEnd_;              // the end of the way shown, once reached
     std::optional<engine::Vec3> straightOn_;              // a point far ahead, when there is nothing to follow
+    std::optional<engine::Vec3> stopRing_;                // the stop ring at the end of the way
+    float stopHold_ = 0;                                  // seconds left of standing at a reached stop
     engine::Handle<const engine::SceneObject> lastBody_;  // the body watched last frame
     engine::Vec3 lastPosition_;
     float speedKmh_ = 0;

@@ -17,6 +17,8 @@ namespace {
 constexpr float kSeenSize = 4;
 // The material of the rings drawn on the ground where the player is to go.
 constexpr std::string_view kMarkerMaterial = "Marker";
+// The material of the rings on the road where the car is to stop.
+constexpr std::string_view kStopMaterial = "StopMarker";
 
 template <class T>
 void gather(const engine::World& world, std::vector<engine::Handle<T>>& out) {
@@ -187,6 +189,15 @@ std::vector<engine::Vec3> Screen::goalMarks() const {
     eachShown(rings_, [&](const engine::MeshRenderer& ring) {
         const auto material = ring.material();
         if (material && material->name == kMarkerMaterial && !isWithin(ring.object(), body))
+            marks.push_back(ring.transform().position());
+    });
+    return marks;
+}
+
+std::vector<engine::Vec3> Screen::stopMarks() const {
+    std::vector<engine::Vec3> marks;
+    eachShown(rings_, [&](const engine::MeshRenderer& ring) {
+        if (const auto material = ring.material(); material && material->name == kStopMaterial)
             marks.push_back(ring.transform().position());
     });
     return marks;

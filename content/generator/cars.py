@@ -1,5 +1,6 @@
 """Cars: the four player cars (each its own model with its paints and rims), their driving rigs for the
 Gameplay scene and their show models for the garage, and the traffic models."""
+from layout import PLAYER_LAYER
 from scene_json import box, mesh
 
 
@@ -146,6 +147,7 @@ def car(n=0):
     side = -(m.width / 2 + 0.1)
     return {"id": id_("car"), "name": "PlayerCar" if n == 0 else "PlayerCar%d" % n, "tag": "Player",
             "active": False, "position": [0, 0, -40 - 8 * n],
+            "layer": PLAYER_LAYER,  # the pedestrians' spawners look for it
             "components": [
                 {"type": "RigidBody", "fields": {"mass": 1200 + 200 * (n == 2)}},
                 {"type": "BoxCollider", "fields": {
@@ -154,8 +156,9 @@ def car(n=0):
                 {"type": "MinimapCamera"}, {"type": "MinimapItem", "fields": {"color": "#2080ff"}},
                 {"type": "PlayerManager", "fields": {
                     "DoorSetting": id_("driverDoor"), "DestinationPath": id_("path"), "Driver": id_("driver"),
-                    "CarDoorEntrySystem": id_("doorEntry"), "TempLeftDoor": id_("leftDoor")}}],
-            "children": body_parts(m) + lamps(m) + wheels + [
+                    "CarDoorEntrySystem": id_("doorEntry"), "TempLeftDoor": id_("leftDoor"),
+                    **place_points_fields(id_)}}],
+            "children": body_parts(m) + lamps(m) + wheels + place_points(m, id_) + [
                 {"id": id_("doorEntry"), "name": "DoorEntry", "active": False},
                 {"id": id_("leftDoor"), "name": "LeftDoor", "position": [side, 0.6, 0.4]},
                 {"id": id_("animatedDoor"), "name": "AnimatedDoor", "position": [side, 0.6, 0.4],
@@ -175,6 +178,30 @@ def car(n=0):
                     {"type": "LineRenderer", "fields": {"width": 1.5, "material": "PathArrows"}}],
                  "children": [{"id": id_("pathAgent"), "name": "PathAgent",
                                "components": [{"type": "NavAgent", "fields": {"isStopped": True}}]}]}]}
+
+
+# ---- The points the level places use on a player car (places.py) -----------------------------------
+# The passengers get in and out on the kerb side (right, driving on the right), through the rear door,
+# and ride standing low enough to keep their heads under the roof; the worker of the petrol station
+# fills up at the filler on the left rear.
+
+def place_points_fields(id_):
+    return {"PetrolFillingPoint": id_("fillingPoint"), "OpenDoorForPassaengerPos": id_("passengerDoor"),
+            "PassaengerSittingPoint": id_("passengerSeat"), "LastSittingIdlePos": id_("passengerPose"),
+            "StartForExitPos": id_("passengerExit"), "AvailableSite": [True, True, True],
+            "CarDoor": id_("passengerDoorModel")}
+
+
+def place_points(m, id_):
+    side = m.width / 2
+    return [
+        {"id": id_("fillingPoint"), "name": "FillingPoint", "position": [-side - 0.6, 0, -1.2], "rotation": [0, 90, 0]},
+        {"id": id_("passengerDoor"), "name": "PassengerDoor", "position": [side + 0.7, 0, -0.6], "rotation": [0, 270, 0]},
+        {"id": id_("passengerSeat"), "name": "PassengerSeat", "position": [0.4, -0.3, -0.7]},
+        {"id": id_("passengerPose"), "name": "PassengerPose", "position": [0.4, -0.3, -0.8]},
+        {"id": id_("passengerExit"), "name": "PassengerExit", "position": [side + 1.7, 0, -0.6], "rotation": [0, 90, 0]},
+        {"id": id_("passengerDoorModel"), "name": "PassengerDoorModel", "position": [side + 0.1, 0.6, -0.6],
+         "components": [{"type": "Animator"}]}]
 
 
 def player_cars():

@@ -3,11 +3,16 @@ then the level controller, cameras, the player and the car, the town and its lev
 import random
 
 from cars import player_cars
-from city import blocks, grass, pedestrians, roads, traffic
+import pedestrians as walkers
+import street_furniture
+from city import blocks, grass, roads
 from hud import hud
 from layout import TOWN_X, TOWN_Z
 from levels import markers, level_manager, town
+from pedestrians import pedestrians
 from people import player
+from traffic import traffic
+from places import car_wash_look, petrol_station_look
 
 
 def scene():
@@ -31,12 +36,13 @@ def scene():
         {"id": "carHorn", "name": "CarHorn", "components": [
             {"type": "AudioSource", "fields": {"clip": "CarHorn", "playOnAwake": False}}]},
     ] + markers() + [
+        # The road level: walkable (the sidewalks' tops are walkable boxes of their own) and solid.
         {"id": "ground", "name": "Ground", "components": [
             {"type": "NavSurface", "fields": {"size": [TOWN_X[1] - TOWN_X[0], 0, TOWN_Z[1] - TOWN_Z[0]]}},
             {"type": "BoxCollider", "fields": {"size": [2400, 1, 2400], "center": [0, -0.5, 0]}}]},
         {"id": "environment", "name": "Environment", "children": [
-            *grass(), roads(), blocks(rng)]},
+            *grass(), roads(), blocks(rng), petrol_station_look(), car_wash_look()]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
     ] + traffic() + [town()]
-    return {"objects": objects}
+    return {"templates": {**street_furniture.TEMPLATES, **walkers.TEMPLATES}, "objects": objects}

@@ -113,7 +113,7 @@ def hud():
             {"type": ui, "fields": {
                 "TPS_ControlsPanel": "tpsPanel", "Veh_ControlsPanel": "vehPanel", "GearSystem": "gearSystem",
                 "EnterCarBtn": "enterCar", "EnterCarBtnwithFadeSystem": "enterCarFade", "SkipBtn": "skip",
-                "PetrolFilling": None, "SwiptIndicatorMark": "swipeHint", "JoySticIndicator": "joystickHint",
+                "PetrolFilling": "petrolFilling", "SwiptIndicatorMark": "swipeHint", "JoySticIndicator": "joystickHint",
                 "LevelCompeletPanel": "levelComplete", "PausePanel": "pausePanel",
                 "CurrentLevelObj": "levelLabel", "WalkingPeople": "walkingPeople",
                 "ObjectivePanel": "objectivePanel", "LevelCompleteAdInter": "levelCompleteAdInter",
@@ -157,5 +157,22 @@ def hud():
             complete,
             {"id": "levelCompleteAdInter", "name": "LevelCompleteAdInter", "active": False},
             ad_loading,
+            *place_controls(),
             {"id": "fade", "name": "Fade", "active": False, "components": [
                 rect(full), {"type": "Image", "fields": {"color": "#00000000"}}]}]}
+
+
+# ---- What the level places show (places.py) ------------------------------------------------------
+
+def place_controls():
+    """The petrol station's filling indicator and the button that drives on after a student passenger
+    has sat down (it hands the controls back and hides itself)."""
+    filling = {"id": "petrolFilling", "name": "PetrolFilling", "active": False, "components": [
+        rect((460, 96), (0, 200), (0.5, 0)), {"type": "Image", "fields": {"color": "#101820c0", "sprite": "Rounded"}}],
+        "children": [label("petrolFillingText", "Text", "Filling up...", (440, 90), font=44, color="#ffd000")]}
+    drive_on = button("driveOn", "DriveOn", "Drive on", (300, 110), (-60, 0),
+                      [call("canvas", "UIManager", "Show_Veh_Control"),
+                       call("driveOn", "DisableMe", "OnDisableGameObject")],
+                      anchor=(1, 0.5), color="#3a9a4a", key="e", active=False)
+    drive_on["components"].append({"type": "DisableMe", "fields": {"SpecificObject": True}})
+    return [filling, drive_on]

@@ -2,10 +2,10 @@
 from scene_json import box
 
 
-def person_look(shirt):
+def person_look(shirt, trousers="Trousers"):
     return [
-        box("LegLeft", "Trousers", [-0.1, 0.42, 0], [0.16, 0.84, 0.2]),
-        box("LegRight", "Trousers", [0.1, 0.42, 0], [0.16, 0.84, 0.2]),
+        box("LegLeft", trousers, [-0.1, 0.42, 0], [0.16, 0.84, 0.2]),
+        box("LegRight", trousers, [0.1, 0.42, 0], [0.16, 0.84, 0.2]),
         box("Body", shirt, [0, 1.14, 0], [0.46, 0.6, 0.26]),
         box("ArmLeft", shirt, [-0.3, 1.1, 0], [0.12, 0.6, 0.14]),
         box("ArmRight", shirt, [0.3, 1.1, 0], [0.12, 0.6, 0.14]),
@@ -15,6 +15,7 @@ def person_look(shirt):
 
 def player():
     return {"id": "player", "name": "Player_Gang", "tag": "Player", "active": False, "position": [0, 0, -20],
+            "layer": 16,  # PLAYER_LAYER (layout.py): the pedestrians' spawners look for it
             "components": [
                 {"type": "RigidBody"},
                 {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
