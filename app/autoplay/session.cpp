@@ -26,9 +26,9 @@ constexpr double kCountedAfter = 1;      // seconds the panel's numbers stay put
 constexpr double kCountingLimit = 15;    // seconds the panel is watched at most
 constexpr unsigned kRescanFrames = 120;  // frames between looks over the whole scene
 constexpr int kLevelsShown = 10;         // level buttons in a mode's list
-// Each mode's card on the mode screen, and the button that unlocks a locked one.
-constexpr std::array<const char*, 3> kModeCards{"CITY MISSIONS", "PARKING MODE", "TRAFFIC JAM"};
-constexpr std::array<const char*, 3> kModeUnlocks{"", "WATCH 1 VIDEO", "WATCH 2 VIDEOS"};
+// The card on the mode screen of each mode with a level list, and the button that unlocks it when locked.
+constexpr std::array<const char*, 2> kModeCards{"CITY MISSIONS", "PARKING MODE"};
+constexpr std::array<const char*, 2> kModeUnlocks{"", "WATCH 1 VIDEO"};
 
 enum class Stage { Starting, Menu, Playing, Counting, Leaving, Homing, Done };
 
@@ -259,7 +259,7 @@ void Run::home() {
 }
 
 std::vector<LevelResult> Run::play() {
-    if (plan_.mode < 0 || plan_.mode > 1) {
+    if (plan_.mode < 0 || plan_.mode >= static_cast<int>(kModeCards.size())) {
         notReached(0, "the bot plays the level lists of modes 0 and 1 only");
         return results_;
     }

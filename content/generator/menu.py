@@ -35,6 +35,14 @@ def image(id_, name, size, position=(0, 0), color=DARK, sprite=None, anchor=(0.5
     return o
 
 
+def with_icon(b, sprite, color="#ffffff", size=56):
+    """A button with an icon at its left and its label moved over to make room."""
+    width = b["components"][0]["fields"]["size"][0]
+    b["children"][0]["components"][0]["fields"]["anchoredPosition"] = [size / 2 + 6, 0]
+    b["children"].insert(0, image(b["id"] + "Icon", "Icon", (size, size), (-width / 2 + size / 2 + 18, 0), color, sprite))
+    return b
+
+
 def blocker(id_, size):
     """A lock overlay's part that takes the presses on what it covers and does nothing with them."""
     return {"id": id_, "name": "Blocker", "components": [rect(size), {"type": "Button", "fields": {"interactable": False}}]}
@@ -43,7 +51,7 @@ def blocker(id_, size):
 def coin_box(text_id, position=(-40, -40), anchor=(1, 1)):
     """The coin balance: a gold coin and the number the menu writes."""
     box = image(text_id + "Box", "CoinBox", (320, 84), position, "#101820c0", "Rounded", anchor)
-    box["children"] = [image(text_id + "Icon", "Coin", (56, 56), (-115, 0), GOLD, "Circle"),
+    box["children"] = [image(text_id + "Icon", "Coin", (60, 60), (-115, 0), GOLD, "Coin"),
                        label(text_id, "Coins", "", (220, 70), (30, 0), font=44, color=GOLD)]
     return box
 
@@ -139,6 +147,9 @@ def main_panel():
         button("exit", "Exit", "EXIT", (210, 80), (310, -225), [menu("OnClickExitBtn")], anchor=left, font=28,
                color="#7a3340"),
     ]
+    for b, sprite in zip(buttons, ["Play", "Car", "Gear", "Star", None, None, None]):
+        if sprite:
+            with_icon(b, sprite, size=72 if b["id"] == "play" else 52)
     buttons[0]["components"].append({"type": "UIAnimator", "fields": {"motion": "Pulse", "duration": 1}})
     return {"id": "mainPanel", "name": "MainPanel", "components": [rect((1920, 1080))], "children": [
         label("title", "Title", "CITY DRIVE", (760, 130), (60, -40), font=104, anchor=(0, 1)),
@@ -158,7 +169,7 @@ def shop():
         tile = button("pack%d" % i, value, "", (250, 150), (-132 + col * 265, 240 - row * 165),
                       [menu("OnClickRewaededADShop", value)], color="#1d3a5f")
         tile["children"] = [
-            image("pack%dCoin" % i, "Coin", (40, 40), (-80, 42), GOLD, "Circle"),
+            image("pack%dCoin" % i, "Coin", (44, 44), (-80, 42), GOLD, "Coin"),
             label("pack%dAmount" % i, "Amount", coins, (170, 50), (25, 42), font=36, color=GOLD),
             label("pack%dVideos" % i, "Videos", "%d video%s" % (videos, "s" if videos > 1 else ""), (230, 36), (0, 0),
                   font=24, color="#d0d8e4"),
@@ -170,14 +181,16 @@ def shop():
              "children": [label("pack%dClaimedText" % i, "Text", "CLAIMED", (240, 60), font=36, color="#8fe08f")]}]
         tiles.append(tile)
     return {"id": "shop", "name": "Shop", "components": [rect((560, 1000), (-30, -20), (1, 0.5))], "children": [
-        label("shopTitle", "Title", "DAILY SHOP", (540, 60), (0, 380), font=44, color=GOLD),
+        label("shopTitle", "Title", "DAILY SHOP", (540, 60), (20, 380), font=44, color=GOLD),
+        image("shopIcon", "Icon", (56, 56), (-190, 380), GOLD, "Cart"),
         *tiles,
         button("freeCoins", "FreeCoins", "FREE 500", (250, 80), (-132, -370), [menu("OnclcikAddCoins")],
                color=GREEN, font=30),
-        button("coins350", "Coins350", "+350 VIDEO", (250, 80), (133, -370), [menu("OnClick_Get_Coins_Rewarded")],
-               color="#7b4fc4", font=30),
-        button("coins3000", "Coins3000", "+3000 VIDEO", (515, 70), (0, -460),
-               [menu("OnClick_Get_Coins3000_Rewarded"), call("coinsGrant", "RewardGrant", "Ask")], color="#7b4fc4", font=30)]}
+        with_icon(button("coins350", "Coins350", "+350", (250, 80), (133, -370), [menu("OnClick_Get_Coins_Rewarded")],
+                         color="#7b4fc4", font=30), "Video", size=48),
+        with_icon(button("coins3000", "Coins3000", "+3000", (515, 70), (0, -460),
+                         [menu("OnClick_Get_Coins3000_Rewarded"), call("coinsGrant", "RewardGrant", "Ask")],
+                         color="#7b4fc4", font=30), "Video", size=48)]}
 
 
 def mode_panel():
@@ -201,9 +214,12 @@ def mode_panel():
             rect((520, 560), (x, -20)), {"type": "Image", "fields": {"color": "#05080cc0", "sprite": "Rounded"}}],
             "children": [
                 blocker("lock%dBlocker" % i, (520, 560)),
-                label("lock%dText" % i, "Text", "LOCKED", (400, 80), (0, 130), font=56, color="#ff9a8a"),
-                button("unlock%d" % i, "Unlock%d" % i, "WATCH %d VIDEO%s" % (videos, "S" if videos > 1 else ""),
-                       (420, 100), (0, -110), [menu("OnClickUnlockModeRewadedAdShow", i), call("unlockGrant", "RewardGrant", "Ask")], color="#7b4fc4", font=34)]})
+                image("lock%dIcon" % i, "Icon", (80, 80), (0, 130), "#ff9a8a", "Lock"),
+                label("lock%dText" % i, "Text", "LOCKED", (400, 60), (0, -25), font=44, color="#ff9a8a"),
+                with_icon(button("unlock%d" % i, "Unlock%d" % i, "WATCH %d VIDEO%s" % (videos, "S" if videos > 1 else ""),
+                                 (440, 100), (0, -110), [menu("OnClickUnlockModeRewadedAdShow", i),
+                                                         call("unlockGrant", "RewardGrant", "Ask")],
+                                 color="#7b4fc4", font=32), "Video", size=52)]})
     children += [
         {"id": "lock0", "name": "Lock0", "active": False},
         {"id": "unlockFx", "name": "UnlockEffect", "active": False, "components": [
@@ -225,10 +241,11 @@ def level_panel(id_, prefix, title):
         b["children"] = [
             {"id": "%s_%dHighlight" % (prefix, i), "name": "Highlight", "active": False, "components": [
                 rect((240, 24), (0, -118)), {"type": "Image", "fields": {"color": GOLD}}]},
-            label("%s_%dLabel" % (prefix, i), "Label", str(i + 1), (240, 200), font=84),
+            label("%s_%dLabel" % (prefix, i), "Label", str(i + 1), (240, 110), (0, 35), font=84),
             {"id": "%s_%dLock" % (prefix, i), "name": "Lock", "components": [
-                rect((240, 200)), {"type": "Image", "fields": {"color": "#05080cd0"}}],
-             "children": [blocker("%s_%dBlocker" % (prefix, i), (240, 200)), label("%s_%dLockText" % (prefix, i), "Text", "LOCKED", (220, 50), (0, -60), font=30,
+                rect((240, 200)), {"type": "Image", "fields": {"color": "#05080c90"}}],
+             "children": [blocker("%s_%dBlocker" % (prefix, i), (240, 200)),
+                          image("%s_%dLockIcon" % (prefix, i), "Icon", (50, 50), (0, -28), "#ff9a8a", "Lock"), label("%s_%dLockText" % (prefix, i), "Text", "LOCKED", (220, 40), (0, -75), font=26,
                                 color="#ff9a8a")]}]
         buttons.append(b)
     ids = ["%s_%d" % (prefix, i) for i in range(10)]
@@ -252,10 +269,10 @@ def buy_controls(what, buy_op):
     return {"id": "buy" + what, "name": "Buy" + what, "active": False, "components": [rect((1000, 90), (0, -110))],
             "children": [
                 label("buy%sNumber" % what, "Number", "", (160, 60), (-400, 0), font=34, color=GOLD),
-                button("buy%sCoins" % what, "BuyCoins", "BUY WITH COINS", (320, 80), (-130, 0), [garage(buy_op)],
-                       color="#b8860b", font=28),
-                button("buy%sVideo" % what, "BuyVideo", "UNLOCK WITH VIDEO", (340, 80), (230, 0),
-                       [garage("OnClick_GetReward_UnlockCarColor")], color="#7b4fc4", font=28)]}
+                with_icon(button("buy%sCoins" % what, "BuyCoins", "BUY WITH COINS", (340, 80), (-130, 0),
+                                 [garage(buy_op)], color="#b8860b", font=28), "Coin", size=44),
+                with_icon(button("buy%sVideo" % what, "BuyVideo", "UNLOCK WITH VIDEO", (370, 80), (245, 0),
+                                 [garage("OnClick_GetReward_UnlockCarColor")], color="#7b4fc4", font=28), "Video", size=44)]}
 
 
 def garage_panel():
@@ -267,15 +284,15 @@ def garage_panel():
                                color="#ffffff"))
         swatches[-1]["children"] = []
         paint_locks.append({"id": "paintLock%d" % i, "name": "Lock%d" % i, "components": [
-            rect((44, 44), (x + 40, 40)), {"type": "Image", "fields": {"color": "#05080c", "sprite": "Circle"}}],
-            "children": [label("paintLock%dText" % i, "Text", "$", (44, 44), font=28, color=GOLD)]})
+            rect((48, 48), (x + 40, 40)), {"type": "Image", "fields": {"color": "#05080c", "sprite": "Circle"}}],
+            "children": [image("paintLock%dIcon" % i, "Icon", (34, 34), color=GOLD, sprite="Lock")]})
     for i, (disc, _, spokes) in enumerate(RIMS):
         x = -270 + i * 180
         rim_slots.append(button("rimSlot%d" % i, "Rim%d" % i, "RIM %d" % (i + 1), (160, 120), (x, 0),
                                 [garage("ChangeCarWheels", i)], color="#1d3a5f", font=30))
         rim_locks.append({"id": "rimLock%d" % i, "name": "Lock%d" % i, "components": [
-            rect((44, 44), (x + 60, 40)), {"type": "Image", "fields": {"color": "#05080c", "sprite": "Circle"}}],
-            "children": [label("rimLock%dText" % i, "Text", "$", (44, 44), font=28, color=GOLD)]})
+            rect((48, 48), (x + 60, 40)), {"type": "Image", "fields": {"color": "#05080c", "sprite": "Circle"}}],
+            "children": [image("rimLock%dIcon" % i, "Icon", (34, 34), color=GOLD, sprite="Lock")]})
     bottom = (0.5, 0)
     main = {"id": "garageMain", "name": "Main", "components": [rect((1920, 1080))], "children": [
         button("prevCar", "Previous", "<", (130, 130), (60, 0), [menu("OnClickPrevCarBtn")], anchor=(0, 0.5), font=72,
@@ -284,8 +301,8 @@ def garage_panel():
                color="#101820c0"),
         button("customizeOpen", "Customize", "PAINT & RIMS", (380, 100), (-230, 60), [garage("onClickCustomizeCarBtn")],
                anchor=bottom, color="#3d4f66"),
-        button("playLevel", "Play", "DRIVE", (380, 110), (230, 60), [menu("OnClickCarSelectionBtn")], anchor=bottom,
-               color=GREEN, font=52, key="return"),
+        with_icon(button("playLevel", "Play", "DRIVE", (380, 110), (230, 60), [menu("OnClickCarSelectionBtn")],
+                         anchor=bottom, color=GREEN, font=52, key="return"), "Play", size=64),
         {"id": "select", "name": "Select", "active": False},
         button("garageBack", "Back", "BACK", (240, 90), (60, -60), [menu("PanelsActivAtion", "MainMenu")],
                anchor=(0, 1), color="#3d4f66")]}
