@@ -12,6 +12,7 @@
 #include "app/autoplay/autoplay_command.hpp"
 #include "app/check_scenes.hpp"
 #include "app/frame_rate.hpp"
+#include "app/frontend/platform_window.hpp"
 #include "app/frontend/screenshot.hpp"
 #include "app/game_world.hpp"
 #include "app/nav_bake.hpp"
@@ -353,6 +354,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int runCitydrive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (args.empty() && !frontend::displayNamed()) return autoplay::runDemo(out, err);
         if (!args.empty() && args.front() == "autoplay")
             return autoplay::runAutoplay({args.begin() + 1, args.end()}, out, err);
         return runCommand(args, out, err);

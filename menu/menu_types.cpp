@@ -11,6 +11,7 @@
 #include "menu/on_chnage_text.hpp"
 #include "menu/pp_url_all.hpp"
 #include "menu/rate_us.hpp"
+#include "menu/reward_grant.hpp"
 #include "menu/simple_loading.hpp"
 
 void registerMenuTypes() {
@@ -26,4 +27,5 @@ void registerMenuTypes() {
     registerRateUsTypes();
     registerPpUrlAllTypes();
     registerCrossPermotionTypes();
+    registerRewardGrantTypes();
 }

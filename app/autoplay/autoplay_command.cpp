@@ -10,6 +10,7 @@
 #include "app/autoplay/session.hpp"
 #include "app/game_world.hpp"
 #include "engine/runtime/world.hpp"
+#include "engine/sdk/delivery.hpp"
 #include "engine/services/log.hpp"
 
 namespace autoplay {
@@ -24,8 +25,9 @@ The bot plays the game headless, as a player would, and prints a line per level.
   --level L       one level, by its index 0 to 9 (the game shows it as L + 1); default 0
   --all           every level of the mode
   --limit S       simulated seconds a level may take before the bot gives up (default 300)
+  --steps         tell each step the bot takes through the menus (presses, scenes)
   --open SCENE    open this scene after the first scene's start-up, with the mode set in the
-                  progress store (test scenes; --mode 1 --open Gameplay for Parking Mode)
+                  progress store, for content whose first scene has no loading screen (test scenes)
   --content DIR   the content folder with scenes/ (default: the one the game was built from)
   --step SECONDS  the frame step (default 1/60)
   --seed N        the seed of the game's random sequence (default 1)
@@ -60,20 +62,8 @@ void printSummary(std::ostream& out, const std::vector<LevelResult>& results, do
     out << std::defaultfloat << "\n";
 }
 
-}  // namespace
-
-int runAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    AutoplayOptions options;
-    try {
-        options = parseAutoplayOptions(args, app::defaultContentDir());
-    } catch (const AutoplayUsageError& e) {
-        return usageProblem(err, e.what);
-    }
-    if (options.help) {
-        out << kUsage;
-        return 0;
-    }
-
+// Plays the options' plan on a fresh world; `progress`, when set, hears each step through the menus.
+int playPlan(const AutoplayOptions& options, std::ostream& out, std::ostream& err, std::ostream* progress) {
     app::WorldSettings settings;
     settings.scenesDir = options.content / "scenes";
     settings.step = options.step;
@@ -90,11 +80,16 @@ int runAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.openScene && !world->scenes().find(*options.openScene))
         return usageProblem(err, "--open names no scene of the content: \"" + *options.openScene + "\"");
 
+    // The bot runs faster than the wall clock, so the ad networks answer in the world's time, as in
+    // scenarios: a network's latency and an ad's length pass with the frames the bot plays.
+    world->system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Deterministic);
+
     SessionPlan plan;
     plan.mode = options.mode;
     plan.levels = options.levels;
     plan.levelLimit = options.levelLimit;
     plan.openScene = options.openScene;
+    plan.progress = progress;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<LevelResult> results = playSession(*world, plan, out);
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -102,6 +97,30 @@ int runAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
 
     const bool allDone = std::ranges::all_of(results, [](const LevelResult& r) { return !r.requested || r.completed; });
     return allDone ? 0 : 1;
+}
+
+}  // namespace
+
+int runAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    AutoplayOptions options;
+    try {
+        options = parseAutoplayOptions(args, app::defaultContentDir());
+    } catch (const AutoplayUsageError& e) {
+        return usageProblem(err, e.what);
+    }
+    if (options.help) {
+        out << kUsage;
+        return 0;
+    }
+    return playPlan(options, out, err, options.steps ? &out : nullptr);
+}
+
+int runDemo(std::ostream& out, std::ostream& err) {
+    out << "citydrive: no display, so the bot shows the game: the first loading, the menu and the first "
+           "level, played headless on a fresh progress store (nothing is saved)\n";
+    AutoplayOptions options;
+    options.content = app::defaultContentDir();
+    return playPlan(options, out, err, &out);
 }
 
 }  // namespace autoplay

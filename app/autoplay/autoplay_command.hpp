@@ -15,4 +15,8 @@ namespace autoplay {
 // `args` are the words after "autoplay".
 int runAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `citydrive` with no arguments and no display: the bot plays the first level of mode 0 from the
+// first scene through the menu and back to it, on a store in memory, telling each step on `out`.
+int runDemo(std::ostream& out, std::ostream& err);
+
 }  // namespace autoplay

@@ -62,6 +62,8 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args, std::
         } else if (a == "--level") {
             o.levels = {levelOf(value())};
             levelGiven = true;
+        } else if (a == "--steps") {
+            o.steps = true;
         } else if (a == "--all") {
             o.levels.resize(kLevelsPerMode);
             std::iota(o.levels.begin(), o.levels.end(), 0);

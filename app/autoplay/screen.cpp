@@ -109,6 +109,14 @@ engine::Button* Screen::button(std::string_view label) const {
     return found;
 }
 
+bool Screen::marked(const engine::Button& button, std::string_view words) const {
+    return std::ranges::any_of(button.object().getComponentsInChildren<engine::Text>(), [&](const engine::Text* text) {
+        return text->isActiveAndEnabled() && sameWords(text->text, words);
+    });
+}
+
+engine::sdk::AdOverlay* Screen::ad() const { return engine::sdk::adOverlayOnScreen(world_); }
+
 std::vector<long long> Screen::panelNumbers(const engine::Button& button) const {
     std::vector<long long> numbers;
     const engine::SceneObject* panel = button.object().parent();

@@ -24,6 +24,7 @@
 #include "engine/media/render.hpp"
 #include "engine/media/ui.hpp"
 #include "engine/runtime/handle.hpp"
+#include "engine/sdk/ad_overlay.hpp"
 
 namespace engine {
 class World;
@@ -47,6 +48,10 @@ public:
 
     // The pressable button whose label reads `label` (letter case and outer spaces aside).
     engine::Button* button(std::string_view label) const;
+    // Whether a shown text inside `button` reads `words` (the lock mark on a level, say).
+    bool marked(const engine::Button& button, std::string_view words) const;
+    // The full-screen ad or form on show (it lies over everything), if any.
+    engine::sdk::AdOverlay* ad() const;
     // The whole numbers shown on the panel that holds `button`, top of the panel's list first.
     std::vector<long long> panelNumbers(const engine::Button& button) const;
 

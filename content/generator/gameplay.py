@@ -2,7 +2,7 @@
 then the level controller, cameras, the player and the car, the town and its levels."""
 import random
 
-from cars import car
+from cars import player_cars
 import pedestrians as walkers
 import street_furniture
 from city import blocks, grass, roads
@@ -31,7 +31,7 @@ def scene():
         {"id": "driveCamera", "name": "DriveCamera", "active": False, "position": [2.5, 3, 0], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "ChaseCamera"}]},
         player(),
-        car(),
+        *player_cars(),
         {"id": "pathTarget", "name": "PathTarget", "active": False},
         # The engine sound: its pitch follows the rpm of the car the player drives.
         {"id": "carSound", "name": "CarSound", "components": [

@@ -82,19 +82,22 @@ def hud():
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
             call("canvas", ui, "StartTimer"), call(FREE_DRIVE_STARTER, "TimelinePlayer", "pause")], key="space")])
     objective["components"].append(starter_stop())  # a level with an objective is no free drive
-    pause = panel("pausePanel", "PausePanel", (700, 420), [
-        label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),
-        button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")],
-               key="escape")])
+    pause = panel("pausePanel", "PausePanel", (700, 520), [
+        label("pauseTitle", "Title", "Paused", (600, 100), (0, 160), font=60),
+        button("resume", "Resume", "Resume", (320, 96), (0, 10), [call("canvas", ui, "OnClickResumeGame")],
+               key="escape"),
+        button("pauseHome", "Home", "Home", (320, 96), (0, -130), [call("canvas", ui, "OnClickHomeBtn")],
+               color="#3d4f66")])
     complete = panel("levelComplete", "LevelComplete", (900, 560), [
         label("completeTitle", "Title", "Level complete", (800, 100), (0, 200), font=64, color="#ffd000"),
         label("rewardCaption", "RewardCaption", "Reward", (300, 70), (-170, 70), font=40),
         label("rewardText", "Reward", "0", (300, 70), (170, 70), font=44),
         label("totalCaption", "TotalCaption", "Coins", (300, 70), (-170, -20), font=40),
         label("totalText", "Total", "0", (300, 70), (170, -20), font=44),
-        button("doubleReward", "DoubleReward", "2x reward", (320, 96), (-180, -180),
+        button("doubleReward", "DoubleReward", "2x reward", (260, 96), (-290, -180),
                [call("canvas", ui, "OnClickWatchVideoDoubleReward")], color="#3a9a4a"),
-        button("next", "Next", "Next", (320, 96), (180, -180), [call("canvas", ui, "OnClickNextBtn")], key="space")])
+        button("home", "Home", "Home", (260, 96), (0, -180), [call("canvas", ui, "OnClickHomeBtn")], color="#3d4f66"),
+        button("next", "Next", "Next", (260, 96), (290, -180), [call("canvas", ui, "OnClickNextBtn")], key="space")])
     fuel_panel = panel("fuelPanel", "FuelPanel", (900, 520), [
         {"id": "fuelRemaining", "name": "Remaining", "active": False,
          "children": [label("fuelRemainingText", "Text", "Fuel is running low", (800, 100), font=48)]},

@@ -1,4 +1,5 @@
 """The level controller and its levels: start and end points, gates, arrows, cut-scenes, markers."""
+from cars import PLAYER_CAR_IDS
 from layout import *
 from mode1 import parking_levels
 from mode2 import records as free_drive_records
@@ -44,7 +45,7 @@ def level_manager():
                 "NextDetinationTarget": ["carSpot", "gate1", "gate2", "gate3"]}
 
     return {"id": "levelManager", "name": "LevelManager", "components": [{"type": "GamePlayHandler", "fields": {
-        "TP_Player": "player", "PlayerVeh_Cam": "driveCamera", "TPS_Cam": "footCamera", "PlayerCar": ["car"],
+        "TP_Player": "player", "PlayerVeh_Cam": "driveCamera", "TPS_Cam": "footCamera", "PlayerCar": PLAYER_CAR_IDS,
         "Environment": "environment", "CarSound": "carSound", "FadeSystemForCutCam": "fadeSystem",
         "CarEnterpoint": "driverDoor", "CurrentCarIndex": 0, "TrafficHolder": "trafficCars",
         "TrafficSystem": "traffic", "MinimapRoute": "minimap", "MinimapInUI": "minimap",

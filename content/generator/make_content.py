@@ -8,8 +8,10 @@ generator makes (the test suite runs it). `citydrive check-scenes` checks the re
 import pathlib
 import sys
 
+from first_loading import scene as first_loading_scene
 from gameplay import scene as gameplay_scene
 from materials import MATERIALS
+from menu import scene as menu_scene
 from places_level import scene as places_level_scene
 from scene_json import compact
 
@@ -25,6 +27,12 @@ def outputs():
     materials = ("// Material colours of every scene, written by %s.\n" % GENERATOR
                  + compact({"materials": MATERIALS}) + "\n")
     return {
+        SCENES / "first_loading.json": (
+            "// The first scene, written by %s (edit the generator, not this file).\n" % GENERATOR
+            + compact(first_loading_scene()) + "\n"),
+        SCENES / "main_menu.json": (
+            "// The main menu and the garage, written by %s (edit the generator, not this file).\n" % GENERATOR
+            + compact(menu_scene()) + "\n"),
         SCENES / "gameplay.json": (
             "// The Gameplay scene, written by %s (edit the generator, not this file).\n" % GENERATOR
             + compact(gameplay_scene()) + "\n"),

@@ -14,7 +14,21 @@ std::string prefixed(const LogLine& line) {
 }
 }  // namespace
 
-void TerminalSink::write(const LogLine& line) { out_ << prefixed(line) << '\n'; }
+TerminalSink::~TerminalSink() {
+    for (const auto& [text, repeats] : warningRepeats_)
+        if (repeats > 0) out_ << "warning: " << text << " (" << repeats << " more times)\n";
+}
+
+void TerminalSink::write(const LogLine& line) {
+    if (line.level == LogLevel::Warning) {
+        const auto [seen, first] = warningRepeats_.try_emplace(line.text, 0);
+        if (!first) {
+            ++seen->second;
+            return;
+        }
+    }
+    out_ << prefixed(line) << '\n';
+}
 
 FileSink::FileSink(const std::string& path) : out_(path, std::ios::app) {}
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,14 +25,18 @@ public:
     virtual void write(const LogLine& line) = 0;
 };
 
-// Writes "text" (normal) or "warning: text" / "error: text" to stderr, or to the stream given.
+// Writes "text" (normal) or "warning: text" / "error: text" to stderr, or to the stream given. A
+// warning it has written once is counted instead of written again (some checks warn every frame), and
+// when the sink goes each such warning is written once more with the count of its repeats.
 class TerminalSink : public LogSink {
 public:
     explicit TerminalSink(std::ostream& out = std::cerr) : out_(out) {}
+    ~TerminalSink() override;
     void write(const LogLine& line) override;
 
 private:
     std::ostream& out_;
+    std::map<std::string, long long> warningRepeats_;  // by text: times written after the first
 };
 
 // Appends lines to a file, flushed per line so a crash loses nothing already logged.

@@ -98,10 +98,11 @@ TEST(AutoplayCommand, ALevelThatRunsPastTheLimitFailsTheRun) {
 }
 
 TEST(AutoplayCommand, AModeTheScreensOfferNoWayToIsNotReached) {
-    // Without the harness opening the level scene, the bot has only the game's own screens.
+    // Without the harness opening the level scene, the bot has only the game's own screens, and the
+    // fixture's first scene opens neither a menu nor a level.
     const Outcome o = autoplay({"--content", (apptest::fixtures() / "level_flow").string(), "--mode", "1"});
     EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.out.find("mode 1 level 0: not completed after 0.00 s (the game shows no way to choose mode 1)\n"),
+    EXPECT_NE(o.out.find("mode 1 level 0: not completed after 0.00 s (the game opened neither the menu nor a level)\n"),
               std::string::npos)
         << o.out;
 }

@@ -1,7 +1,7 @@
 // A session played in the real window loop (SDL's offscreen video driver: no display needed) on
-// the demo street, with synthetic input at an uneven wall-clock frame rate: a click on the
-// objective's Go button, W held to walk to the car and drive, A held to steer, and a focus loss.
-// The recording replays headless to the same final positions.
+// the shipped content, with synthetic input at an uneven wall-clock frame rate: clicks through the
+// menu into the first level, a click on the objective's Go button, W held to walk to the car and drive, A held to
+// steer, and a focus loss. The recording replays headless to the same final positions.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -75,28 +75,48 @@ TEST(RecordedSession, ReplaysHeadlessToTheSamePositions) {
     ASSERT_TRUE(app::startGame(*world, out)) << out.str();
     recorder.started();
 
-    // The player: each action once the wall clock has passed its time.
+    // The player: each action once the wall clock has passed its time and the action could be done
+    // (a click waits for its button to be on the screen).
     struct Action {
         double at;
-        std::function<void()> act;
+        std::function<bool()> act;
     };
+    const auto click = [&](const char* id) {
+        return [&world, id] {
+            const engine::SceneObject* button = world->findById(id);
+            if (!button || !button->activeInHierarchy()) return false;
+            pushClick(*button);
+            return true;
+        };
+    };
+    const auto atOnce = [](std::function<void()> f) {
+        return [f] {
+            f();
+            return true;
+        };
+    };
+    // Through the menu (it comes at 3.1 s) to the first level, which opens 3.6 s after DRIVE.
     std::vector<Action> script = {
-        {4.5, [&] { pushClick(*world->findById("closeObjective")); }},
-        {10.5, [] { pushKey(SDLK_w, true); }},
-        {12.0, [] { pushFocus(false); }},
-        {12.2, [] { pushFocus(true); }},
-        {17.0, [] { pushKey(SDLK_a, true); }},
-        {17.6, [] { pushKey(SDLK_a, false); }},
+        {3.5, click("play")},
+        {4.0, click("mode0")},
+        {4.5, click("l1_0")},
+        {5.0, click("playLevel")},
+        {10.7, click("closeObjective")},
+        {16.7, atOnce([] { pushKey(SDLK_w, true); })},
+        {18.2, atOnce([] { pushFocus(false); })},
+        {18.4, atOnce([] { pushFocus(true); })},
+        {23.2, atOnce([] { pushKey(SDLK_a, true); })},
+        {23.8, atOnce([] { pushKey(SDLK_a, false); })},
     };
     double now = 0;
     std::size_t frame = 0, next = 0;
     app::WindowLoopParts settings;
     settings.clock = [&] {
         now += kFrames[frame++ % kFrames.size()];
-        for (; next < script.size() && script[next].at <= now; ++next) script[next].act();
+        while (next < script.size() && script[next].at <= now && script[next].act()) ++next;
         return now;
     };
-    settings.seconds = 19;
+    settings.seconds = 25.2;
     settings.recorder = &recorder;
     app::runWindowLoop(*world, window, settings, out);
     recorder.finish();
