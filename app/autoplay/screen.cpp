@@ -20,11 +20,30 @@ constexpr std::string_view kMarkerMaterial = "Marker";
 // The material of the rings on the road where the car is to stop.
 constexpr std::string_view kStopMaterial = "StopMarker";
 
-template <class T>
-void gather(const engine::World& world, std::vector<engine::Handle<T>>& out) {
+// The target bay's painted area, and the arrow in it that shows where the nose is to point.
+constexpr std::string_view kBayMaterial = "ParkingBay";
+constexpr std::string_view kBayArrowMaterial = "ParkingArrow";
+
+template <class T, class Keep>
+void gather(const engine::World& world, std::vector<engine::Handle<T>>& out, Keep&& keep) {
     out.clear();
     for (const engine::SceneObject* root : world.roots())
-        for (T* component : root->getComponentsInChildren<T>(true)) out.emplace_back(component);
+        for (T* component : root->getComponentsInChildren<T>(true))
+            if (keep(*component)) out.emplace_back(component);
+}
+
+template <class T>
+void gather(const engine::World& world, std::vector<engine::Handle<T>>& out) {
+    gather(world, out, [](const T&) { return true; });
+}
+
+// Whether a mesh is painted in one of the materials that mark where to go, stop or park.
+bool isMark(const engine::MeshRenderer& mesh) {
+    const auto material = mesh.material();
+    if (!material) return false;
+    for (const std::string_view mark : {kMarkerMaterial, kStopMaterial, kBayMaterial, kBayArrowMaterial})
+        if (material->name == mark) return true;
+    return false;
 }
 
 template <class T, class F>
@@ -77,7 +96,7 @@ void Screen::rescan() {
     gather(world_, lines_);
     gather(world_, minimaps_);
     gather(world_, glows_);
-    gather(world_, rings_);
+    gather(world_, rings_, isMark);
     gather(world_, cars_);
     camera_ = engine::currentCamera(world_);
 }
@@ -217,9 +236,6 @@ const engine::CarController* Screen::carNear(engine::Vec3 point, float radius) c
 }
 
 std::vector<BaySight> Screen::parkingBays() const {
-    // A target bay's painted area, and the arrow in it that shows where the nose is to point.
-    constexpr std::string_view kBayMaterial = "ParkingBay";
-    constexpr std::string_view kBayArrowMaterial = "ParkingArrow";
     std::vector<BaySight> bays;
     const auto painted = [](const engine::MeshRenderer& r, std::string_view name) {
         const auto material = r.material();

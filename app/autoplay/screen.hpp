@@ -88,7 +88,7 @@ private:
     std::vector<engine::Handle<engine::LineRenderer>> lines_;
     std::vector<engine::Handle<engine::MinimapRenderer>> minimaps_;
     std::vector<engine::Handle<engine::ParticleEffect>> glows_;
-    std::vector<engine::Handle<engine::MeshRenderer>> rings_;
+    std::vector<engine::Handle<engine::MeshRenderer>> rings_;  // the meshes painted as marks (isMark)
     std::vector<engine::Handle<engine::CarController>> cars_;
 };
 

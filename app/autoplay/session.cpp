@@ -25,7 +25,7 @@ constexpr double kLoadingWait = 6;       // seconds the garage's loading screen 
 constexpr double kUnlockWait = 20;       // seconds an unlock video is given before it is asked for again
 constexpr double kCountedAfter = 1;      // seconds the panel's numbers stay put once counted up
 constexpr double kCountingLimit = 15;    // seconds the panel is watched at most
-constexpr unsigned kRescanFrames = 120;  // frames between looks over the whole scene
+constexpr unsigned kRescanFrames = 600;  // frames between looks over the whole scene, for objects made since
 constexpr int kLevelsShown = 10;         // level buttons in a mode's list
 // The card on the mode screen of each mode with a level list, and the button that unlocks it when locked.
 constexpr std::array<const char*, 2> kModeCards{"CITY MISSIONS", "PARKING MODE"};
