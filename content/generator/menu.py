@@ -271,7 +271,7 @@ def buy_controls(what, buy_op):
                 label("buy%sNumber" % what, "Number", "", (160, 60), (-400, 0), font=34, color=GOLD),
                 with_icon(button("buy%sCoins" % what, "BuyCoins", "BUY WITH COINS", (340, 80), (-130, 0),
                                  [garage(buy_op)], color="#b8860b", font=28), "Coin", size=44),
-                with_icon(button("buy%sVideo" % what, "BuyVideo", "UNLOCK WITH VIDEO", (370, 80), (245, 0),
+                with_icon(button("buy%sVideo" % what, "BuyVideo", "WATCH A VIDEO", (370, 80), (245, 0),
                                  [garage("OnClick_GetReward_UnlockCarColor")], color="#7b4fc4", font=28), "Video", size=44)]}
 
 
