@@ -130,7 +130,7 @@ def in_gap(along, gaps):
 
 
 def block_ground(w, d, interior_look, interior_raised, gaps_by_side):
-    """The block's ground: its middle, four sides and four corners cut to road level."""
+    """The block's ground: its middle and four sides; the corners are left at road level."""
     inner = [w - 2 * SIDEWALK_WIDTH, d - 2 * SIDEWALK_WIDTH]
     if interior_raised:
         middle = raised(box("Middle", interior_look, [0, SIDEWALK_HEIGHT / 2, 0], [inner[0], SIDEWALK_HEIGHT, inner[1]]))
@@ -139,30 +139,26 @@ def block_ground(w, d, interior_look, interior_raised, gaps_by_side):
     out = [middle]
     for name in ("West", "East", "South", "North"):
         out += side_ground(Side(name, w, d), gaps_by_side.get(name, []))
-    for sx in (-1, 1):
-        for sz in (-1, 1):
-            out.append(box("Corner", "CornerPaving", [sx * (w - CORNER) / 2, 0.01, sz * (d - CORNER) / 2],
-                           [CORNER, 0.02, CORNER]))
     return out
 
 
 def furniture(ids, sides, gaps_by_side, i, j, benches):
-    """Street lights on every side, trees on the green roads' sides, a bench under a tree."""
+    """A street light on every side, trees on the green roads' sides, a bench near a tree."""
     out = []
     for side in sides:
         gaps = gaps_by_side.get(side.name, [])
-        for along in (25, 75):
+        for along in (50,):
             if not in_gap(along, gaps):
                 out.append(place("StreetLight", ids.next("light"), side.point(along, 0.6, SIDEWALK_HEIGHT), side.yaw))
         green_road = (side.name == "West" and i in GREEN_AVENUES or side.name == "East" and i + 1 in GREEN_AVENUES
                       or side.name == "South" and j in GREEN_STREETS or side.name == "North" and j + 1 in GREEN_STREETS)
         if not green_road:
             continue
-        for along in (12, 38, 62, 88):
+        for along in (22, 78):
             if not in_gap(along, gaps):
                 out.append(place("Tree", ids.next("tree"), side.point(along, 1.1, SIDEWALK_HEIGHT)))
-        if benches and not in_gap(50, gaps):
-            out.append(place("Bench", ids.next("bench"), side.point(50, 3.4, SIDEWALK_HEIGHT), side.yaw))
+        if benches and not in_gap(28, gaps):
+            out.append(place("Bench", ids.next("bench"), side.point(28, 3.4, SIDEWALK_HEIGHT), side.yaw))
             benches = False
     return out
 

@@ -52,7 +52,6 @@ MATERIALS = {
     "RoofTiles": {"_Color": "#8e3f2c"},
     "RoofHouse": {"_Color": "#9a9890"},
     "Courtyard": {"_Color": "#9c9a92"},
-    "CornerPaving": {"_Color": "#b9b5aa"},
     "LotAsphalt": {"_Color": "#45474b"},
     "SquarePaving": {"_Color": "#c2b59b"},
     "Bark": {"_Color": "#5b4030"},
