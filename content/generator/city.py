@@ -219,7 +219,25 @@ def place_block(ids, name, i, j):
         s.name: [(s.length / 2 - DRIVEWAY / 2, s.length / 2 + DRIVEWAY / 2, SIDEWALK_WIDTH)] for s in sides}
     children = block_ground(w, d, LOT_LOOKS.get(name, "LotAsphalt"), square, gaps)
     children += furniture(ids, sides, gaps, i, j, benches=False)
+    if square:
+        children += square_trees(ids, w, d)
     return {"id": "place" + name, "name": name, "position": block_centre(i, j), "children": children}
+
+
+def square_trees(ids, w, d):
+    """A ring of trees with benches between them round the square's middle, which stays open."""
+    out = []
+    inset = SIDEWALK_WIDTH + 6
+    for side in (Side(n, w, d) for n in ("West", "East", "South", "North")):
+        for along in (30, 50, 70):
+            out.append(place("Tree", ids.next("tree"), side.point(along, inset, SIDEWALK_HEIGHT)))
+        for along in (40, 60):
+            out.append(place("Bench", ids.next("bench"), side.point(along, inset - 1.5, SIDEWALK_HEIGHT), side.yaw))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            at = [sx * (w / 2 - inset), SIDEWALK_HEIGHT, sz * (d / 2 - inset)]
+            out.append(place("Tree", ids.next("tree"), at))
+    return out
 
 
 def traffic_lights(ids):
