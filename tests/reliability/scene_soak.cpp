@@ -6,9 +6,11 @@
 // Each load is followed by F frames (2 by default: the one that applies the load and the one of the
 // first-frame calls). The figures are taken after each load's frames: the first ones after the
 // first pair of loads, one after a tenth of the loads, the last after the last load of the same
-// scene. Exits 1 when the live handles after a load differ from those after the first
-// load of the same scene, when resident memory grew by more than the slack, or when a load logged an
-// error; 2 on a usage problem.
+// scene; resident memory is read after the allocator has given its free pages back, so the heap's
+// layout after a large scene's first reload does not read as growth. Exits 1 when the live handles after a load differ
+// from those after the first load of the same scene, when resident memory grew by more than the slack, or when a load
+// logged an error; 2 on a usage problem.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +28,10 @@
 
 namespace {
 
+// Resident memory once the allocator has handed its free pages back: what the live objects hold, not
+// how the freed ones of the last load happen to lie in the heap.
 long long residentBytes() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
     statm >> pages >> resident;
