@@ -42,7 +42,9 @@ def car():
     wheels = [wheel("wheelFL", [-0.8, 0.35, 1.3]), wheel("wheelFR", [0.8, 0.35, 1.3]),
               wheel("wheelRL", [-0.8, 0.35, -1.3]), wheel("wheelRR", [0.8, 0.35, -1.3])]
     return {"id": "car", "name": "PlayerCar", "tag": "Player", "active": False, "position": [0, 0, -40],
-            "layer": 16,  # PLAYER_LAYER (layout.py): the pedestrians' spawners look for it
+            # PLAYER_LAYER (layout.py): the pedestrians' spawners look for the car, which stays in the
+            # world while its driver gets in and out (the character's colliders go off in the seat).
+            "layer": 16,
             "components": [
                 {"type": "RigidBody", "fields": {"mass": 1200}},
                 {"type": "BoxCollider", "fields": {"size": [2, 1.5, 4.5], "center": [0, 1.1, 0]}},
