@@ -12,9 +12,8 @@ PARKED_PAINTS = ["TrafficRed", "TrafficBlue", "TrafficWhite", "TrafficYellow", "
 def tree():
     return {"name": "Tree", "children": [
         box("Trunk", "Bark", [0, 1.3, 0], [0.3, 2.6, 0.3]),
-        # Two boxes, the upper turned against the lower: a crown of few triangles (the town has many trees).
-        box("Crown", "Leaves", [0, 3.5, 0], [2.6, 1.8, 2.6]),
-        box("CrownTop", "LeavesLight", [0, 4.7, 0], [1.9, 1.1, 1.9], rotation=[0, 45, 0])]}
+        # A box on its corner: a crown of few triangles and one part (the town has many trees).
+        box("Crown", "Leaves", [0, 3.9, 0], [2.2, 2.2, 2.2], rotation=[35, 45, 0])]}
 
 
 def street_light():
@@ -27,20 +26,16 @@ def street_light():
 def bench():
     """A bench facing +z."""
     return {"name": "Bench", "children": [
-        box("Seat", "BenchWood", [0, 0.45, 0], [1.8, 0.08, 0.5]),
-        box("Back", "BenchWood", [0, 0.78, -0.24], [1.8, 0.4, 0.06]),
-        box("LegLeft", "Trim", [-0.75, 0.22, 0], [0.08, 0.44, 0.45]),
-        box("LegRight", "Trim", [0.75, 0.22, 0], [0.08, 0.44, 0.45])]}
+        box("Seat", "BenchWood", [0, 0.24, 0], [1.8, 0.48, 0.5]),
+        box("Back", "BenchWood", [0, 0.7, -0.22], [1.8, 0.45, 0.06])]}
 
 
 def traffic_light():
-    """A signal on a pole, its lamps facing +z."""
+    """A signal on a pole showing red, its lamps facing +z (the dark ones are the housing's)."""
     return {"name": "TrafficLight", "children": [
         box("Pole", "LampPost", [0, 1.7, 0], [0.14, 3.4, 0.14]),
         box("Head", "SignalHousing", [0, 3.85, 0], [0.36, 1.0, 0.3]),
-        box("Red", "SignalRed", [0, 4.15, 0.16], [0.2, 0.2, 0.04]),
-        box("Amber", "SignalAmber", [0, 3.85, 0.16], [0.2, 0.2, 0.04]),
-        box("Green", "SignalGreen", [0, 3.55, 0.16], [0.2, 0.2, 0.04])]}
+        box("Red", "SignalRed", [0, 4.15, 0.16], [0.2, 0.2, 0.04])]}
 
 
 def parked_car(paint):
