@@ -24,8 +24,8 @@ The bot plays the game headless, as a player would, and prints a line per level.
   --level L       one level, by its index 0 to 9 (the game shows it as L + 1); default 0
   --all           every level of the mode
   --limit S       simulated seconds a level may take before the bot gives up (default 300)
-  --open SCENE    open this scene after the first scene's start-up, for content whose first
-                  scene has no loading screen (test scenes)
+  --open SCENE    open this scene after the first scene's start-up, with the mode set in the
+                  progress store (test scenes; --mode 1 --open Gameplay for Parking Mode)
   --content DIR   the content folder with scenes/ (default: the one the game was built from)
   --step SECONDS  the frame step (default 1/60)
   --seed N        the seed of the game's random sequence (default 1)

@@ -8,8 +8,10 @@
 //   --level L       one level, by its index 0 to 9 (the game shows it as L + 1); default 0
 //   --all           every level of the mode, 0 to 9
 //   --limit S       simulated seconds a level may take before the bot gives up; default 300
-//   --open SCENE    the scene to open after the first scene's start-up, for content whose first
-//                   scene has no loading screen of its own (test scenes)
+//   --open SCENE    the scene to open after the first scene's start-up, with the mode set in the
+//                   progress store: for content whose first scene has no loading screen of its own
+//                   (test scenes), and for Parking Mode (--mode 1), which the bot cannot choose on
+//                   the menu's screens
 //   --content, --step, --seed as for the other commands.
 #include <cstdint>
 #include <filesystem>

@@ -16,7 +16,7 @@ namespace autoplay {
 namespace {
 
 // The buttons of a level the bot presses when they come up.
-constexpr std::array<const char*, 4> kKnownButtons = {"Go", "Skip", "Get in", "Resume"};
+constexpr std::array<const char*, 5> kKnownButtons = {"Go", "Skip", "Get in", "Resume", "Drive on"};
 constexpr float kReactionSeconds = 0.3f;
 
 // Walking.
@@ -36,6 +36,16 @@ constexpr float kOwnMark = 3;       // metres: a mark this near is the one the c
 constexpr float kStraightOn = 200;  // metres ahead, with nothing to follow
 constexpr float kNewGoal = 5;       // metres the goal's end moves to count as a new goal
 constexpr float kJump = 10;         // metres in a frame: a new body, not a speed
+
+// Stopping at a ring.
+constexpr float kRingAtGoal = 4;  // metres from the way's end: the ring is where it leads
+constexpr float kSameRing = 1;    // metres: the ring seen last frame
+constexpr float kStopReach = 12;  // metres: a ring that goes this near has taken the car in
+constexpr float kStopShort = 5;   // metres short of the ring's middle the crawl begins
+constexpr float kStopDecel = 2;   // m/s^2 of slowing towards it
+constexpr float kCreepKmh = 8;
+constexpr float kStandingKmh = 1.5f;
+constexpr float kStopHoldSeconds = 3;  // standing at most, if the place does not take over
 
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}.normalized(); }
 
@@ -69,6 +79,8 @@ void LevelPlayer::play(float gameSeconds, float realSeconds) {
         walk(*body, *stick, gameSeconds);
     else if (inCar && screen_.pedal(engine::PedalKind::Gas))
         drive(*body, gameSeconds);
+    else
+        stopHold_ = 0;  // the controls are gone: a place that stopped the car has taken it over
 }
 
 void LevelPlayer::pressKnownButtons(float realSeconds) {
@@ -105,6 +117,15 @@ engine::Vec3 LevelPlayer::boardingPoint(engine::Vec3 from) const {
         return t.position() - flat(t.right()) * kDoorSide + flat(t.forward()) * kDoorAhead;
     }
     return anchor;
+}
+
+std::optional<BaySight> LevelPlayer::targetBay() const {
+    constexpr float kOnBay = 3;  // metres from a bay's middle where the map's target marks it
+    const std::optional<MapSight> map = screen_.minimap();
+    if (!map || !map->target) return std::nullopt;
+    for (const BaySight& bay : screen_.parkingBays())
+        if (groundDistance(bay.centre, *map->target) < kOnBay) return bay;
+    return std::nullopt;
 }
 
 void LevelPlayer::walk(const engine::SceneObject& body, const engine::TouchJoystick& stick, float seconds) {
@@ -169,9 +190,47 @@ LevelPlayer::Aim LevelPlayer::driveAim(const engine::SceneObject& body, float se
     return {*straightOn_, *straightOn_, groundDistance(here, *straightOn_)};
 }
 
+void LevelPlayer::watchStopRing(engine::Vec3 here) {
+    const std::vector<engine::Vec3> rings = screen_.stopMarks();
+    if (stopRing_ && !nearestTo(*stopRing_, rings, kSameRing)) {
+        if (groundDistance(here, *stopRing_) < kStopReach) stopHold_ = kStopHoldSeconds;
+        stopRing_.reset();
+    }
+    if (goalEnd_)
+        if (const auto ring = nearestTo(*goalEnd_, rings, kRingAtGoal)) stopRing_ = *ring;
+}
+
+DriveStyle LevelPlayer::styleFor(const CarSight& car) const {
+    DriveStyle style;
+    if (!stopRing_) return style;
+    // Slow enough to stand within the ring, braking gently from further off.
+    const float room = std::max(0.0f, groundDistance(car.position, *stopRing_) - kStopShort);
+    const float cap = std::max(kCreepKmh, std::sqrt(2 * kStopDecel * room) * 3.6f);
+    style.cruiseKmh = std::min(style.cruiseKmh, cap);
+    style.cornerKmh = std::min(style.cornerKmh, cap);
+    style.tightKmh = std::min(style.tightKmh, cap);
+    return style;
+}
+
+bool LevelPlayer::holdStill(const CarSight& car, float seconds) {
+    if (stopHold_ <= 0) return false;
+    stopHold_ -= seconds;
+    if (std::abs(car.speedKmh) > kStandingKmh)
+        holdPedal(engine::PedalKind::Brake);
+    else
+        holdPedal(engine::PedalKind::Handbrake);  // the brake would back the car away
+    return true;
+}
+
 void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
     const Aim aim = driveAim(body, seconds);
     const CarSight car{body.transform().position(), flat(body.transform().forward()), speedKmh_};
+    watchStopRing(car.position);
+    if (holdStill(car, seconds)) return;
+    if (const std::optional<BaySight> bay = targetBay()) {
+        holdPedals(parker_.choose(car, *bay, seconds));
+        return;
+    }
     if (backOut_ <= 0 && driveStuck_.update(seconds, aim.remaining)) backOut_ = kBackOutSeconds;
     if (backOut_ > 0) {
         backOut_ -= seconds;
@@ -180,22 +239,23 @@ void LevelPlayer::drive(const engine::SceneObject& body, float seconds) {
         holdPedals({false, true, degrees > 0 ? Steer::Left : Steer::Right});
         return;
     }
-    holdPedals(decideDrive(car, aim.point, aim.further));
+    holdPedals(decideDrive(car, aim.point, aim.further, screen_.parkingBays().empty() ? styleFor(car) : kParkingStyle));
 }
 
 void LevelPlayer::holdPedals(const PedalChoice& choice) {
-    const auto hold = [&](engine::PedalKind kind, bool wanted) {
-        const engine::PedalButton* pedal = screen_.pedal(kind);
-        if (!pedal || !wanted) return;
-        const std::string key = pedal->keyName();
-        // Held on the key but not pressed on the screen: the game took the pedals away meanwhile.
-        if (hands_.holding(key) && !pedal->held) hands_.repress(key);
-        hands_.hold(key);
-    };
-    hold(engine::PedalKind::Gas, choice.gas);
-    hold(engine::PedalKind::Brake, choice.brake);
-    hold(engine::PedalKind::Left, choice.steer == Steer::Left);
-    hold(engine::PedalKind::Right, choice.steer == Steer::Right);
+    if (choice.gas) holdPedal(engine::PedalKind::Gas);
+    if (choice.brake) holdPedal(engine::PedalKind::Brake);
+    if (choice.steer == Steer::Left) holdPedal(engine::PedalKind::Left);
+    if (choice.steer == Steer::Right) holdPedal(engine::PedalKind::Right);
+}
+
+void LevelPlayer::holdPedal(engine::PedalKind kind) {
+    const engine::PedalButton* pedal = screen_.pedal(kind);
+    if (!pedal) return;
+    const std::string key = pedal->keyName();
+    // Held on the key but not pressed on the screen: the game took the pedals away meanwhile.
+    if (hands_.holding(key) && !pedal->held) hands_.repress(key);
+    hands_.hold(key);
 }
 
 }  // namespace autoplay

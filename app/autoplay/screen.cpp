@@ -17,6 +17,8 @@ namespace {
 constexpr float kSeenSize = 4;
 // The material of the rings drawn on the ground where the player is to go.
 constexpr std::string_view kMarkerMaterial = "Marker";
+// The material of the rings on the road where the car is to stop.
+constexpr std::string_view kStopMaterial = "StopMarker";
 
 template <class T>
 void gather(const engine::World& world, std::vector<engine::Handle<T>>& out) {
@@ -184,6 +186,15 @@ std::vector<engine::Vec3> Screen::goalMarks() const {
     return marks;
 }
 
+std::vector<engine::Vec3> Screen::stopMarks() const {
+    std::vector<engine::Vec3> marks;
+    eachShown(rings_, [&](const engine::MeshRenderer& ring) {
+        if (const auto material = ring.material(); material && material->name == kStopMaterial)
+            marks.push_back(ring.transform().position());
+    });
+    return marks;
+}
+
 const engine::CarController* Screen::carNear(engine::Vec3 point, float radius) const {
     const engine::CarController* best = nullptr;
     float bestDistance = radius;
@@ -195,6 +206,31 @@ const engine::CarController* Screen::carNear(engine::Vec3 point, float radius) c
         }
     });
     return best;
+}
+
+std::vector<BaySight> Screen::parkingBays() const {
+    // A target bay's painted area, and the arrow in it that shows where the nose is to point.
+    constexpr std::string_view kBayMaterial = "ParkingBay";
+    constexpr std::string_view kBayArrowMaterial = "ParkingArrow";
+    std::vector<BaySight> bays;
+    const auto painted = [](const engine::MeshRenderer& r, std::string_view name) {
+        const auto material = r.material();
+        return material && material->name == name;
+    };
+    eachShown(rings_, [&](const engine::MeshRenderer& area) {
+        if (!painted(area, kBayMaterial)) return;
+        const engine::Transform& t = area.transform();
+        const engine::Vec3 f = t.forward();
+        BaySight bay{t.position(), engine::Vec3{f.x, 0, f.z}.normalized(), t.lossyScale().z};
+        // The arrow's chevrons sit in an arrow object beside the painted area; it faces the nose's way.
+        eachShown(rings_, [&](const engine::MeshRenderer& chevron) {
+            const engine::SceneObject* arrow = chevron.object().parent();
+            if (!painted(chevron, kBayArrowMaterial) || !arrow || arrow->parent() != area.object().parent()) return;
+            bay.reverse = engine::dot(arrow->transform().forward(), bay.inward) < 0;
+        });
+        bays.push_back(bay);
+    });
+    return bays;
 }
 
 }  // namespace autoplay

@@ -2,7 +2,8 @@
 // The bot's eyes: what a player of the game sees on the screen and in the street, read from the
 // world's UI and render models. Buttons are known by their labels, the on-screen pedals and the
 // joystick by what they are, the way ahead by the path line on the road and the minimap, goals by
-// the glowing effects and marker rings that stand where the player is to go.
+// the glowing effects and marker rings that stand where the player is to go, and the rings where the
+// car is to stop.
 //
 // A control counts as seen while its object is active, its component enabled and its rectangle on
 // the screen at least a few canvas units across (a panel shrunk to nothing hides its controls). The
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/parking.hpp"
 #include "engine/base/math.hpp"
 #include "engine/kits/minimap/minimap.hpp"
 #include "engine/kits/touch/touch_controls.hpp"
@@ -62,8 +64,12 @@ public:
     std::optional<MapSight> minimap() const;
     // The places of the glowing effects and marker rings now shown, except those on `me`.
     std::vector<engine::Vec3> goalMarks() const;
+    // The places of the rings now shown where the car is to stop (a passenger's spot, a petrol bay).
+    std::vector<engine::Vec3> stopMarks() const;
     // The car standing nearest to `point` within `radius` metres.
     const engine::CarController* carNear(engine::Vec3 point, float radius) const;
+    // The painted target bays now shown.
+    std::vector<BaySight> parkingBays() const;
 
 private:
     const engine::Camera* camera();

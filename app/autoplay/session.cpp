@@ -7,6 +7,7 @@
 #include "app/autoplay/hands.hpp"
 #include "app/autoplay/level_player.hpp"
 #include "app/autoplay/screen.hpp"
+#include "core/game_manager.hpp"
 #include "engine/runtime/world.hpp"
 
 namespace autoplay {
@@ -36,6 +37,7 @@ private:
     void report(LevelResult result);
     void notReached(int fromLevel, const std::string& why);
     void start();
+    bool chooseInStore();
     void playLevel();
     void count();
     void leave();
@@ -75,12 +77,26 @@ void Run::beginLevel() {
     stage_ = Stage::Playing;
 }
 
+// What the mode screen would do before opening a level: the mode goes into the progress store, which
+// the level scene reads as it starts. Without a store only mode 0 can be played.
+bool Run::chooseInStore() {
+    GameManager* manager = GameManager::instance.get();
+    if (!manager) return plan_.mode == 0;
+    manager->CurrentMode = plan_.mode;
+    return true;
+}
+
 void Run::start() {
     if (plan_.openScene && !opened_ && now() >= kOpenAfter) {
+        if (!chooseInStore()) {
+            notReached(0, "the content has no progress store to choose mode " + std::to_string(plan_.mode) + " in");
+            return;
+        }
         world_.loadScene(*plan_.openScene);
         opened_ = true;
     }
-    if (world_.activeSceneName() == kLevelScene)
+    // A level scene the first scene opens on its own is not the one the harness is to open.
+    if (world_.activeSceneName() == kLevelScene && (!plan_.openScene || opened_))
         beginLevel();
     else if (now() > kNoLevelAfter)
         notReached(0, "the game opened no level");
@@ -137,7 +153,7 @@ void Run::leave() {
 }
 
 std::vector<LevelResult> Run::play() {
-    if (plan_.mode != 0) {
+    if (plan_.mode != 0 && !plan_.openScene) {
         notReached(0, "the game shows no way to choose mode " + std::to_string(plan_.mode));
         return results_;
     }

@@ -7,10 +7,11 @@
 // presses "Next" while there are levels still to play, else "Home" (when the panel has one). A level
 // before the first one asked for is played on the way (the game offers no other road to it); a level
 // that runs past the time limit ends the run. The game's screens have no mode choice, so levels of
-// another mode than 0 are reported as not reached.
+// another mode than 0 are reported as not reached unless the harness opens the level scene.
 //
 // Scenes that have no loading screen of their own (test scenes) are opened with `openScene`: the
-// bot's harness opens that scene once the first scene has run its start-up, as a scenario does.
+// bot's harness opens that scene once the first scene has run its start-up, as a scenario does,
+// with the plan's mode put into the progress store first, as the mode screen would.
 #include <iosfwd>
 #include <optional>
 #include <string>

@@ -52,8 +52,8 @@ def car():
                 {"type": "MinimapCamera"}, {"type": "MinimapItem", "fields": {"color": "#2080ff"}},
                 {"type": "PlayerManager", "fields": {
                     "DoorSetting": "driverDoor", "DestinationPath": "path", "Driver": "driver",
-                    "CarDoorEntrySystem": "doorEntry", "TempLeftDoor": "leftDoor"}}],
-            "children": car_look("CarPaint") + wheels + [
+                    "CarDoorEntrySystem": "doorEntry", "TempLeftDoor": "leftDoor", **place_points_fields()}}],
+            "children": car_look("CarPaint") + wheels + place_points() + [
                 {"id": "doorEntry", "name": "DoorEntry", "active": False},
                 {"id": "leftDoor", "name": "LeftDoor", "position": [-1, 0.6, 0.4]},
                 {"id": "animatedDoor", "name": "AnimatedDoor", "position": [-1, 0.6, 0.4],
@@ -73,3 +73,25 @@ def car():
                     {"type": "LineRenderer", "fields": {"width": 1.5, "material": "PathArrows"}}],
                  "children": [{"id": "pathAgent", "name": "PathAgent",
                                "components": [{"type": "NavAgent", "fields": {"isStopped": True}}]}]}]}
+
+
+# ---- The points the level places use on the player car (places.py) --------------------------------
+# The passengers get in and out on the kerb side (right, driving on the right), through the rear door,
+# and ride standing low enough to keep their heads under the roof; the worker of the petrol station
+# fills up at the filler on the left rear.
+
+def place_points_fields():
+    return {"PetrolFillingPoint": "fillingPoint", "OpenDoorForPassaengerPos": "passengerDoor",
+            "PassaengerSittingPoint": "passengerSeat", "LastSittingIdlePos": "passengerPose",
+            "StartForExitPos": "passengerExit", "AvailableSite": [True, True, True], "CarDoor": "passengerDoorModel"}
+
+
+def place_points():
+    return [
+        {"id": "fillingPoint", "name": "FillingPoint", "position": [-1.5, 0, -1.2], "rotation": [0, 90, 0]},
+        {"id": "passengerDoor", "name": "PassengerDoor", "position": [1.6, 0, -0.6], "rotation": [0, 270, 0]},
+        {"id": "passengerSeat", "name": "PassengerSeat", "position": [0.4, -0.3, -0.7]},
+        {"id": "passengerPose", "name": "PassengerPose", "position": [0.4, -0.3, -0.8]},
+        {"id": "passengerExit", "name": "PassengerExit", "position": [2.6, 0, -0.6], "rotation": [0, 90, 0]},
+        {"id": "passengerDoorModel", "name": "PassengerDoorModel", "position": [1, 0.6, -0.6],
+         "components": [{"type": "Animator"}]}]

@@ -9,13 +9,17 @@ from city import blocks, grass, roads
 from hud import hud
 from layout import TOWN_X, TOWN_Z
 from levels import markers, level_manager, town
+from mode1 import car_parks, parking_levels
+from mode2 import objects as free_drive
 from pedestrians import pedestrians
 from people import player
 from traffic import traffic
+from places import car_wash_look, petrol_station_look
 
 
 def scene():
     rng = random.Random(9)
+    town_traffic = traffic()
     objects = [
         hud(),
         level_manager(),
@@ -40,8 +44,8 @@ def scene():
             {"type": "NavSurface", "fields": {"size": [TOWN_X[1] - TOWN_X[0], 0, TOWN_Z[1] - TOWN_Z[0]]}},
             {"type": "BoxCollider", "fields": {"size": [2400, 1, 2400], "center": [0, -0.5, 0]}}]},
         {"id": "environment", "name": "Environment", "children": [
-            *grass(), roads(), blocks(rng)]},
+            *grass(), roads(), blocks(rng), petrol_station_look(), car_wash_look()]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
-    ] + traffic() + [town()]
+    ] + town_traffic + [town(), car_parks()] + parking_levels()[1] + free_drive(town_traffic)
     return {"templates": {**street_furniture.TEMPLATES, **walkers.TEMPLATES}, "objects": objects}

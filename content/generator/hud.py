@@ -1,4 +1,5 @@
 """The gameplay HUD: controls, panels, the level and fuel displays, sounds."""
+from level_start import starter_stop
 from scene_json import button, call, label, panel, pedal, rect
 
 
@@ -79,6 +80,7 @@ def hud():
         button("closeObjective", "Close", "Go", (320, 96), (0, -170), [
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
             call("canvas", ui, "StartTimer")], key="space")])
+    objective["components"].append(starter_stop())  # a level with an objective is no free drive
     pause = panel("pausePanel", "PausePanel", (700, 420), [
         label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),
         button("resume", "Resume", "Resume", (320, 96), (0, -70), [call("canvas", ui, "OnClickResumeGame")],
@@ -110,7 +112,7 @@ def hud():
             {"type": ui, "fields": {
                 "TPS_ControlsPanel": "tpsPanel", "Veh_ControlsPanel": "vehPanel", "GearSystem": "gearSystem",
                 "EnterCarBtn": "enterCar", "EnterCarBtnwithFadeSystem": "enterCarFade", "SkipBtn": "skip",
-                "PetrolFilling": None, "SwiptIndicatorMark": "swipeHint", "JoySticIndicator": "joystickHint",
+                "PetrolFilling": "petrolFilling", "SwiptIndicatorMark": "swipeHint", "JoySticIndicator": "joystickHint",
                 "LevelCompeletPanel": "levelComplete", "PausePanel": "pausePanel",
                 "CurrentLevelObj": "levelLabel", "WalkingPeople": "walkingPeople",
                 "ObjectivePanel": "objectivePanel", "LevelCompleteAdInter": "levelCompleteAdInter",
@@ -154,5 +156,27 @@ def hud():
             complete,
             {"id": "levelCompleteAdInter", "name": "LevelCompleteAdInter", "active": False},
             ad_loading,
+            *place_controls(),
             {"id": "fade", "name": "Fade", "active": False, "components": [
                 rect(full), {"type": "Image", "fields": {"color": "#00000000"}}]}]}
+
+
+# ---- What the level places show (places.py) ------------------------------------------------------
+
+def place_controls():
+    """The petrol station's filling indicator and the button that drives on after a student passenger
+    has sat down (it hands the controls back and hides itself)."""
+    filling = {"id": "petrolFilling", "name": "PetrolFilling", "active": False, "components": [
+        rect((460, 96), (0, 200), (0.5, 0)), {"type": "Image", "fields": {"color": "#101820c0", "sprite": "Rounded"}},
+        # The pump's gurgle while the indicator shows.
+        {"type": "AudioSource", "fields": {"clip": "FuelFill", "loop": True, "volume": 0.6}}],
+        "children": [
+            {"id": "petrolFillingIcon", "name": "Icon", "components": [
+                rect((64, 64), (-170, 0)), {"type": "Image", "fields": {"color": "#ffd000", "sprite": "Fuel"}}]},
+            label("petrolFillingText", "Text", "Filling up...", (340, 90), (40, 0), font=44, color="#ffd000")]}
+    drive_on = button("driveOn", "DriveOn", "Drive on", (300, 110), (-60, 0),
+                      [call("canvas", "UIManager", "Show_Veh_Control"),
+                       call("driveOn", "DisableMe", "OnDisableGameObject")],
+                      anchor=(1, 0.5), color="#3a9a4a", key="e", active=False)
+    drive_on["components"].append({"type": "DisableMe", "fields": {"SpecificObject": True}})
+    return [filling, drive_on]

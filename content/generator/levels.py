@@ -1,5 +1,7 @@
 """The level controller and its levels: start and end points, gates, arrows, cut-scenes, markers."""
 from layout import *
+from mode1 import parking_levels
+from mode2 import records as free_drive_records
 from scene_json import box, mesh
 
 
@@ -47,7 +49,8 @@ def level_manager():
         "CarEnterpoint": "driverDoor", "CurrentCarIndex": 0, "TrafficHolder": "trafficCars",
         "TrafficSystem": "traffic", "MinimapRoute": "minimap", "MinimapInUI": "minimap",
         "PersonDestinationPartical": "personMarker", "CarDestinationPartical": "carMarker", "tempMaxSpeed": 150,
-        "GameModes": [{"GameLevels": [level(o) for o in OBJECTIVES]}]}}]}
+        "GameModes": [{"GameLevels": [level(o) for o in OBJECTIVES]}, {"GameLevels": parking_levels()[0]},
+                      {"GameLevels": free_drive_records()}]}}]}
 
 
 def gate(id_, at, arrow):

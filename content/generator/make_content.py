@@ -10,22 +10,29 @@ import sys
 
 from gameplay import scene as gameplay_scene
 from materials import MATERIALS
+from places_level import scene as places_level_scene
 from scene_json import compact
 
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "scenes"
+# The test level of the places, played by the bot in the test suite.
+PLACES_LEVEL = pathlib.Path(__file__).resolve().parents[2] / "tests" / "fixtures" / "places_level" / "scenes"
 GENERATOR = "content/generator/make_content.py"
 
 
 def outputs():
-    """Each generated file's name and text."""
+    """Each generated file's path and text."""
+    materials = ("// Material colours of every scene, written by %s.\n" % GENERATOR
+                 + compact({"materials": MATERIALS}) + "\n")
     return {
-        "gameplay.json": (
+        SCENES / "gameplay.json": (
             "// The Gameplay scene, written by %s (edit the generator, not this file).\n" % GENERATOR
             + compact(gameplay_scene()) + "\n"),
-        "materials.json": (
-            "// Material colours of every scene, written by %s.\n" % GENERATOR
-            + compact({"materials": MATERIALS}) + "\n"),
+        SCENES / "materials.json": materials,
+        PLACES_LEVEL / "gameplay.json": (
+            "// The places' test level in the Gameplay scene, written by %s (places_level.py).\n" % GENERATOR
+            + compact(places_level_scene()) + "\n"),
+        PLACES_LEVEL / "materials.json": materials,
     }
 
 
@@ -34,8 +41,7 @@ def main(argv):
     if argv[1:] and not check:
         sys.exit("usage: make_content.py [--check]")
     stale = []
-    for name, text in outputs().items():
-        path = SCENES / name
+    for path, text in outputs().items():
         if check:
             if not path.exists() or path.read_text(encoding="utf-8") != text:
                 stale.append(str(path))

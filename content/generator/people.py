@@ -2,10 +2,10 @@
 from scene_json import box
 
 
-def person_look(shirt):
+def person_look(shirt, trousers="Trousers"):
     return [
-        box("LegLeft", "Trousers", [-0.1, 0.42, 0], [0.16, 0.84, 0.2]),
-        box("LegRight", "Trousers", [0.1, 0.42, 0], [0.16, 0.84, 0.2]),
+        box("LegLeft", trousers, [-0.1, 0.42, 0], [0.16, 0.84, 0.2]),
+        box("LegRight", trousers, [0.1, 0.42, 0], [0.16, 0.84, 0.2]),
         box("Body", shirt, [0, 1.14, 0], [0.46, 0.6, 0.26]),
         box("ArmLeft", shirt, [-0.3, 1.1, 0], [0.12, 0.6, 0.14]),
         box("ArmRight", shirt, [0.3, 1.1, 0], [0.12, 0.6, 0.14]),

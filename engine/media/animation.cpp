@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/errors.hpp"
 #include "engine/runtime/reflection.hpp"
 #include "engine/runtime/world.hpp"
 
@@ -39,8 +40,13 @@ void Animator::onEnabled() {
 void TimelinePlayer::play() {
     if (!isActiveAndEnabled() || state_ == PlayState::Playing) return;
     if (state_ == PlayState::Stopped) {
+        // Keys set by code or a scenario were never checked at load.
+        if (const std::vector<FieldProblem> found = problems(duration); !found.empty())
+            throw SceneDataError("the TimelinePlayer of " + object().name() + ": " + found.front().place() +
+                                 ": expected " + found.front().expected + ", found " + found.front().found);
         time_ = 0;
         speed = 1;
+        apply(0);
     }
     state_ = PlayState::Playing;
 }
@@ -55,6 +61,7 @@ void TimelinePlayer::resume() {
 
 void TimelinePlayer::stop() {
     if (state_ == PlayState::Stopped) return;
+    apply(duration);
     state_ = PlayState::Stopped;
     time_ = 0;
     onStopped.raise(world());
@@ -72,7 +79,10 @@ void TimelinePlayer::onDisabled() {
 void TimelinePlayer::onUpdate() {
     if (state_ != PlayState::Playing) return;
     time_ += world().time().deltaTime * std::max(speed, 0.0f);
-    if (time_ >= duration) stop();
+    if (time_ >= duration)
+        stop();
+    else
+        apply(time_);
 }
 
 void registerAnimationTypes() {
@@ -82,11 +92,16 @@ void registerAnimationTypes() {
         .op("play", &Animator::play)
         .op("setTrigger", &Animator::setTrigger)
         .op("resetTrigger", &Animator::resetTrigger);
+    registerTimelineTrackTypes();
     registerComponent<TimelinePlayer>("TimelinePlayer")
         .field("duration", &TimelinePlayer::duration)
         .field("speed", &TimelinePlayer::speed)
         .field("playOnAwake", &TimelinePlayer::playOnAwake)
         .field("onStopped", &TimelinePlayer::onStopped)
+        .field("transformTracks", &TimelinePlayer::transformTracks)
+        .field("activationTracks", &TimelinePlayer::activationTracks)
+        .field("captionTracks", &TimelinePlayer::captionTracks)
+        .check([](const TimelinePlayer& player) { return player.problems(player.duration); })
         .op("play", &TimelinePlayer::play)
         .op("pause", &TimelinePlayer::pause)
         .op("resume", &TimelinePlayer::resume)

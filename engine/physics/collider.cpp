@@ -96,8 +96,7 @@ void MeshCollider::onEnabled() {
     const std::vector<FieldProblem> found = problems();
     if (!found.empty()) {
         const FieldProblem& p = found.front();
-        const std::string at = p.index ? p.field + "[" + std::to_string(*p.index) + "]" : p.field;
-        throw SceneDataError("the MeshCollider of " + object().name() + ": " + at + ": expected " + p.expected +
+        throw SceneDataError("the MeshCollider of " + object().name() + ": " + p.place() + ": expected " + p.expected +
                              ", found " + p.found);
     }
     Collider::onEnabled();

@@ -18,6 +18,15 @@ std::string demangled(std::type_index t) {
 }
 }  // namespace
 
+std::string FieldProblem::place() const {
+    std::string at = field;
+    if (index) at += "[" + std::to_string(*index) + "]";
+    if (!key.empty()) at += "." + key;
+    if (innerIndex) at += "[" + std::to_string(*innerIndex) + "]";
+    if (!innerKey.empty()) at += "." + innerKey;
+    return at;
+}
+
 const char* argKindName(ArgKind kind) {
     switch (kind) {
     case ArgKind::None: return "nothing";

@@ -98,7 +98,8 @@ TEST(AutoplayCommand, ALevelThatRunsPastTheLimitFailsTheRun) {
 }
 
 TEST(AutoplayCommand, AModeTheScreensOfferNoWayToIsNotReached) {
-    const Outcome o = autoplay(onLevelFlow({"--mode", "1", "--level", "0"}));
+    // Without the harness opening the level scene, the bot has only the game's own screens.
+    const Outcome o = autoplay({"--content", (apptest::fixtures() / "level_flow").string(), "--mode", "1"});
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.out.find("mode 1 level 0: not completed after 0.00 s (the game shows no way to choose mode 1)\n"),
               std::string::npos)

@@ -1,10 +1,14 @@
 // The bot at the wheel, in a yard: it follows the path line round a corner on the pedals alone,
-// backs out when a wall stops it, and beyond the line's end makes for the goal mark in sight.
+// backs out when a wall stops it, beyond the line's end makes for the goal mark in sight, stands at a
+// stop ring once the place it marks has taken the car in, and reads a painted target bay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/autoplay/hands.hpp"
@@ -97,10 +101,62 @@ TEST_F(AutoplayDriving, PastTheEndOfThePathLineItMakesForTheGlowingMark) {
     EXPECT_TRUE(arrived) << "the car stopped at " << carAt().x << ", " << carAt().z;
 }
 
+TEST_F(AutoplayDriving, ItCrawlsIntoAStopRingAndStandsWhenThePlaceTakesTheCar) {
+    drawPath({{0, 0, 0}, {0, 0, 40}});
+    engine::SceneObject& ring = *world_->findById("stopRing");
+    ring.setActive(true);
+    float fastest = 0, speedIn = 0, secondsToStand = 0, movedSinceStanding = 0;
+    std::optional<Vec3> standing;
+    const float frame = world_->time().deltaTime > 0 ? world_->time().deltaTime : 1.0f / 60;
+    float secondsStanding = 0;
+    const bool done = playUntil(40, [&] {
+        fastest = std::max(fastest, car_->speed);
+        // The place takes the car in as it reaches the ring's edge, and the ring goes.
+        if (ring.activeSelf() && carAt().z > 34) {
+            speedIn = car_->speed;
+            ring.setActive(false);
+        }
+        if (ring.activeSelf()) return false;
+        if (!standing) {
+            secondsToStand += frame;
+            if (std::abs(car_->speed) < 0.5f) standing = carAt();
+            return false;
+        }
+        movedSinceStanding = std::max(movedSinceStanding, engine::distance(carAt(), *standing));
+        secondsStanding += frame;
+        return secondsStanding >= 2;
+    });
+    ASSERT_TRUE(done) << "the car is at " << carAt().z << ", at " << car_->speed << " km/h";
+    EXPECT_GT(fastest, 30) << "it drives up at speed";
+    EXPECT_LT(speedIn, 12) << "and crawls into the ring";
+    EXPECT_LT(secondsToStand, 1) << "it brakes to a standstill at once";
+    EXPECT_LT(movedSinceStanding, 0.3f) << "it stands, on the hand brake, not backing away";
+    EXPECT_LT(std::abs(standing->z - 40), 6) << "inside the ring's place";
+}
+
 TEST_F(AutoplayDriving, WithNothingToFollowItDrivesStraightOn) {
     const bool away = playUntil(10, [&] { return carAt().z > 40; });
     EXPECT_TRUE(away);
     EXPECT_NEAR(carAt().x, 0, 0.5);
+}
+
+TEST_F(AutoplayDriving, SeesAPaintedBayAndWhichWayItsArrowWantsTheNose) {
+    autoplay::Screen screen(*world_);
+    screen.rescan();
+    EXPECT_TRUE(screen.parkingBays().empty()) << "a bay switched off is not seen";
+
+    world_->findById("bay")->setActive(true);
+    std::vector<autoplay::BaySight> bays = screen.parkingBays();
+    ASSERT_EQ(bays.size(), 1u);
+    EXPECT_NEAR(engine::distance(bays[0].centre, {10, 0.015f, 30}), 0, 1e-3);
+    EXPECT_NEAR(engine::distance(bays[0].inward, {1, 0, 0}), 0, 1e-3) << "cars move into it eastwards";
+    EXPECT_NEAR(bays[0].length, 5.7f, 1e-3);
+    EXPECT_FALSE(bays[0].reverse) << "the arrow points in: drive in";
+
+    world_->findById("bayArrow")->transform().setLocalEulerAngles({0, 180, 0});
+    bays = screen.parkingBays();
+    ASSERT_EQ(bays.size(), 1u);
+    EXPECT_TRUE(bays[0].reverse) << "the arrow points out of the mouth: reverse in";
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 // Each load is followed by F frames (2 by default: the one that applies the load and the one of the
 // first-frame calls). The figures are taken after each load's frames: the first ones after the
 // first pair of loads, one after a tenth of the loads, the last after the last load of the same
-// scene; resident memory is read after the allocator has given its free pages back, so the heap's
-// layout after a large scene's first reload does not read as growth. Exits 1 when the live handles after a load differ
-// from those after the first load of the same scene, when resident memory grew by more than the slack, or when a load
-// logged an error; 2 on a usage problem.
-#include <malloc.h>
+// scene. Memory is flat when it grows by no more than the slack from the tenth to the last (the first
+// loads warm the allocator up: a big scene's first few loads take memory that later loads reuse).
+// Exits 1 when the live handles after a load differ from those after the first load of the same
+// scene, when resident memory was not flat, or when a load logged an error; 2 on a usage problem.
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,10 +27,7 @@
 
 namespace {
 
-// Resident memory once the allocator has handed its free pages back: what the live objects hold, not
-// how the freed ones of the last load happen to lie in the heap.
 long long residentBytes() {
-    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -115,12 +111,12 @@ int main(int argc, char** argv) {
         }
         bool flat = handleChanges == 0 && errors->errors == 0;
         for (int scene = 0; scene < 2; ++scene) {
-            const double growth = mib(last[scene].rss - first[scene].rss);
+            const double growth = mib(last[scene].rss - tenth[scene].rss);
             std::printf(
                 "%s: resident %.1f MiB after load %d, %.1f MiB after load %lld, %.1f MiB after the last "
-                "(%+.2f MiB); live handles %zu, then %zu\n",
+                "(%+.2f MiB since load %lld); live handles %zu, then %zu\n",
                 scenes[scene], mib(first[scene].rss), scene + 1, mib(tenth[scene].rss), loads / 20 * 2 + scene + 1,
-                mib(last[scene].rss), growth, first[scene].handles, last[scene].handles);
+                mib(last[scene].rss), growth, loads / 20 * 2 + scene + 1, first[scene].handles, last[scene].handles);
             flat = flat && growth <= slackMib;
         }
         std::printf("loads %lld, frames after each %d, loads with other live handles %d, error lines %lld: %s\n", loads,
