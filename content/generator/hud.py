@@ -1,5 +1,5 @@
 """The gameplay HUD: controls, panels, the level and fuel displays, sounds."""
-from level_start import starter_stop
+from level_start import FREE_DRIVE_STARTER, starter_stop
 from scene_json import button, call, label, panel, pedal, rect
 
 
@@ -76,10 +76,11 @@ def hud():
         label("objectiveTitle", "Title", "Objective", (800, 90), (0, 180), font=54, color="#ffd000"),
         label("objectiveText", "Objective", "", (800, 200), (0, 30), font=44),
         # Closing: the HUD's own steps, the controller's second call (the first control mode starts)
-        # and the fuel timer.
+        # and the fuel timer; and the free drive's starter held, should the panel close before its
+        # stop below has run.
         button("closeObjective", "Close", "Go", (320, 96), (0, -170), [
             call("canvas", ui, "HideObj"), call("levelManager", level_flow, "ShowObjectivePanel"),
-            call("canvas", ui, "StartTimer")], key="space")])
+            call("canvas", ui, "StartTimer"), call(FREE_DRIVE_STARTER, "TimelinePlayer", "pause")], key="space")])
     objective["components"].append(starter_stop())  # a level with an objective is no free drive
     pause = panel("pausePanel", "PausePanel", (700, 420), [
         label("pauseTitle", "Title", "Paused", (600, 100), (0, 110), font=60),

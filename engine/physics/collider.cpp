@@ -19,9 +19,11 @@ Vec3 absolute(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.
 int Collider::layer() const { return object().layer(); }
 
 RigidBody* Collider::attachedRigidBody() const {
+    // Asked for every collider at every physics sync: RigidBody is final, so each component's type is
+    // compared, not searched (SceneObject::as).
     for (const SceneObject* o = &object(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->isActiveAndEnabled()) return body;
+            if (auto* body = SceneObject::as<RigidBody>(c.get()); body && body->isActiveAndEnabled()) return body;
     return nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/physics/bullet_world.hpp"
 #include "engine/physics/collision_layers.hpp"
@@ -192,8 +191,21 @@ std::uint64_t Physics::sequenceOf(const Collider& collider) const {
 std::map<Physics::PairKey, Physics::Contact> Physics::currentContacts() {
     const std::vector<std::pair<Collider*, Collider*>> overlaps = bullet_->triggerOverlaps();
     if (overlaps.empty()) return {};
-    std::unordered_map<std::uint64_t, std::uint64_t> sequences;
-    for (const Entry& e : colliders_) sequences.emplace(keyOf(e.collider.id()), e.sequence);
+    // The enable sequences of the colliders in contact, looked up in one pass over the enabled ones.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sequences;  // (handle key, sequence) by key
+    for (const auto& [trigger, other] : overlaps) {
+        sequences.emplace_back(keyOf(trigger->handleId()), 0);
+        sequences.emplace_back(keyOf(other->handleId()), 0);
+    }
+    std::sort(sequences.begin(), sequences.end());
+    sequences.erase(std::unique(sequences.begin(), sequences.end()), sequences.end());
+    const auto entryOf = [&](std::uint64_t key) {
+        return std::lower_bound(sequences.begin(), sequences.end(), std::pair{key, std::uint64_t{0}});
+    };
+    for (const Entry& e : colliders_)
+        if (const auto it = entryOf(keyOf(e.collider.id()));
+            it != sequences.end() && it->first == keyOf(e.collider.id()))
+            it->second = e.sequence;
     const auto sideOf = [](Collider& c, RigidBody* body) {
         SceneObject* bodyObject = body ? &body->object() : nullptr;
         return Side{&c, bodyObject != &c.object() ? ObjectRef(bodyObject) : ObjectRef()};
@@ -204,8 +216,8 @@ std::map<Physics::PairKey, Physics::Contact> Physics::currentContacts() {
         RigidBody* triggerBody = trigger->attachedRigidBody();
         RigidBody* otherBody = other->attachedRigidBody();
         if ((!triggerBody && !otherBody) || triggerBody == otherBody) continue;
-        const std::uint64_t a = sequences.at(keyOf(trigger->handleId()));
-        const std::uint64_t b = sequences.at(keyOf(other->handleId()));
+        const std::uint64_t a = entryOf(keyOf(trigger->handleId()))->second;
+        const std::uint64_t b = entryOf(keyOf(other->handleId()))->second;
         const Side triggerSide = sideOf(*trigger, triggerBody), otherSide = sideOf(*other, otherBody);
         if (a < b)
             out.emplace(PairKey{a, b}, Contact{triggerSide, otherSide});

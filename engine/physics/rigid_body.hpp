@@ -24,7 +24,7 @@ public:
     virtual ~BodyDriver() = default;
 };
 
-class RigidBody : public Component, public BodySettings {
+class RigidBody final : public Component, public BodySettings {
 public:
     Vec3 velocity{};         // metres per second, world space
     Vec3 angularVelocity{};  // degrees per second about the world axes

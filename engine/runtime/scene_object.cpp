@@ -48,6 +48,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     }
     parent_ = ObjectRef(parent);
     if (parent) parent->children_.push_back(ref());
+    transform_.moved();
     if (keepWorld) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

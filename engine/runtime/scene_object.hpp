@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/runtime/component.hpp"
@@ -70,7 +72,7 @@ public:
     T* getComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -78,8 +80,17 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or nullptr. A final component type is told by comparing types, without
+    // the search through the class tree that a cast makes.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     // Depth-first over this object and its descendants; inactive ones only when asked.
     template <class T>
@@ -107,6 +118,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;  // marks the transforms below its own out of date
 
     template <class F>
     void visit(bool includeInactive, F&& f) const {

@@ -12,29 +12,33 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
     const Transform* p = parent();
-    localRotation_ = p ? p->rotation().inverse() * world : world;
+    setLocalRotation(p ? p->rotation().inverse() * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
+void Transform::moved() {
+    if (stale_) return;
+    stale_ = true;
+    for (const ObjectRef& child : owner_.children_)
+        if (SceneObject* c = child.get()) c->transform().moved();
+}
+
+void Transform::refresh() const {
     const Transform* p = parent();
-    return p ? p->lossyScale().scaled(localScale_) : localScale_;
+    if (!p) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldPose& up = p->world();
+        world_ = {up.position + up.rotation.rotate(localPosition_.scaled(up.scale)), up.rotation * localRotation_,
+                  up.scale.scaled(localScale_)};
+    }
+    stale_ = false;
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {

@@ -183,6 +183,26 @@ TEST_F(PhysicsTest, RigidBodyOnAParentHearsTheEventsOfItsChildCollider) {
     EXPECT_EQ(take(), (Journal{"zone:exit:bumper", "bumper:exit:zone", "car:exit:zone"}));
 }
 
+// A body of several colliders is one compound shape to the physics library: the contact is told
+// per collider, so only the part inside the zone enters it.
+TEST_F(PhysicsTest, OnlyThePartOfABodyInsideATriggerEntersIt) {
+    zone("zone", {0, 0, 0});
+    SceneObject& car = object("car", {9, 0, 0});
+    car.addComponent<RigidBody>().isKinematic = true;
+    object("bumper", {9, 0, 1.5f}, &car).addComponent<SphereCollider>();
+    auto& tail = object("tail", {9, 0, -1.5f}, &car).addComponent<engine::CapsuleCollider>();
+    tail.radius = 0.3f;
+    tail.height = 1;
+    world.step();
+    car.transform().setPosition({0, 0, -1.5f});  // the bumper in the middle of the zone, the tail 2 m out
+    world.step();
+    EXPECT_EQ(take(), (Journal{"zone:enter:bumper", "bumper:enter:zone", "car:enter:zone"}));
+    car.transform().setPosition({0, 0, 1.5f});  // the other way round
+    world.step();
+    EXPECT_EQ(take(), (Journal{"zone:exit:bumper", "bumper:exit:zone", "car:exit:zone", "zone:enter:tail",
+                               "tail:enter:zone", "car:enter:zone"}));
+}
+
 TEST_F(PhysicsTest, SideThatGoesAwayLeavesTheOtherSideExactlyOneExitAtOnce) {
     struct Case {
         const char* name;
