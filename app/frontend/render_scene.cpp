@@ -117,11 +117,21 @@ Vec3 toSun(const engine::World& world, const SceneLook& look, Color& sunColor) {
 
 }  // namespace
 
+bool SceneRenderer::outOfView(const View& view, const Vec3& at, float groundReach, float reach) {
+    if (view.cullRadius > 0 && std::hypot(at.x - view.eye.x, at.z - view.eye.z) - groundReach > view.cullRadius)
+        return true;
+    // Wholly behind the eye: the clip-space w is the depth along the view (always 1 on a map).
+    const Mat4& m = view.viewProjection;
+    const float depth = m.at(3, 0) * at.x + m.at(3, 1) * at.y + m.at(3, 2) * at.z + m.at(3, 3);
+    return depth < -reach;
+}
+
 struct SceneRenderer::CachedMesh {
     std::weak_ptr<engine::Mesh> source;
     std::size_t vertexCount = 0;
     std::size_t triangleCount = 0;
     float groundRadius = 0;  // the farthest vertex from the origin on the ground plane
+    float radius = 0;        // the farthest vertex from the origin
     bool closed = false;     // back faces are hidden (render_shapes.hpp)
     std::unique_ptr<GlMesh> gl;
 };
@@ -166,7 +176,11 @@ SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::
                       indices.data(), static_cast<int>(indices.size()), false);
     cached.closed = closedShape(*mesh);
     cached.groundRadius = 0;
-    for (const Vec3& v : mesh->vertices) cached.groundRadius = std::max(cached.groundRadius, std::hypot(v.x, v.z));
+    cached.radius = 0;
+    for (const Vec3& v : mesh->vertices) {
+        cached.groundRadius = std::max(cached.groundRadius, std::hypot(v.x, v.z));
+        cached.radius = std::max(cached.radius, v.length());
+    }
     return cached;
 }
 
@@ -176,7 +190,9 @@ void SceneRenderer::draw(const engine::World& world, PixelSize size, const Frame
     const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_, blend);
     if (!viewProjection) return;
     const Vec3 eye = blend.at(engine::currentCamera(world)->object()).position;
-    drawView(world, {*viewProjection, eye, look_.fogStart, look_.fogEnd}, blend);
+    // What lies wholly beyond the fog's end on the ground is the sky's colour all over (the fog goes by
+    // the distance in space, never shorter): left out, the picture stays the same.
+    drawView(world, {*viewProjection, eye, look_.fogStart, look_.fogEnd, look_.fogEnd}, blend);
     // Meshes no longer alive leave the cache.
     std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
@@ -223,19 +239,21 @@ void SceneRenderer::drawView(const engine::World& world, const View& view, const
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    drawMeshes(world, view, false, blend);
+    // One walk over the world's objects serves both passes.
+    const std::vector<const engine::MeshRenderer*> renderers = shownComponents<const engine::MeshRenderer>(world);
+    drawMeshes(renderers, view, false, blend, world);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(world, view, true, blend);
+    drawMeshes(renderers, view, true, blend, world);
     glDisable(GL_CULL_FACE);
     drawLines(world, view.eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawMeshes(const engine::World& world, const View& view, bool transparent,
-                               const FrameBlend& blend) {
+void SceneRenderer::drawMeshes(const std::vector<const engine::MeshRenderer*>& renderers, const View& view,
+                               bool transparent, const FrameBlend& blend, const engine::World& world) {
     struct Item {
         const GlMesh* mesh;
         bool closed;
@@ -246,21 +264,23 @@ void SceneRenderer::drawMeshes(const engine::World& world, const View& view, boo
     };
     std::vector<Item> items;
     const auto gameTime = static_cast<float>(world.time().time);
-    for (const engine::MeshRenderer* renderer : shownComponents<engine::MeshRenderer>(world)) {
+    for (const engine::MeshRenderer* renderer : renderers) {
         const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->triangles.empty()) continue;
-        Color surface = surfaceColor(renderer->material().get());
-        if ((surface.a < 1) != transparent) continue;
         const CachedMesh& mesh = meshFor(filter->mesh);
         if (!mesh.gl) continue;  // its triangles name vertices it does not have
+        const engine::Transform& transform = renderer->object().transform();
+        const Vec3 scale = transform.lossyScale();
+        // Left out before the costlier steps, by where the object is now (the blend moves it less
+        // than the slack).
+        constexpr float kBlendSlack = 1;
+        const float groundReach = mesh.groundRadius * std::max(std::abs(scale.x), std::abs(scale.z));
+        const float reach = mesh.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        if (outOfView(view, transform.position(), groundReach + kBlendSlack, reach + kBlendSlack)) continue;
+        Color surface = surfaceColor(renderer->material().get());
+        if ((surface.a < 1) != transparent) continue;
         const Pose pose = blend.at(renderer->object());
-        const Vec3 scale = renderer->object().transform().lossyScale();
         const float distance = (pose.position - view.eye).length();
-        if (view.cullRadius > 0) {
-            const float reach = mesh.groundRadius * std::max(std::abs(scale.x), std::abs(scale.z));
-            if (std::hypot(pose.position.x - view.eye.x, pose.position.z - view.eye.z) - reach > view.cullRadius)
-                continue;
-        }
         const std::optional<LampState> lamp = lampState(renderer->object(), gameTime);
         if (lamp) surface = lampColor(surface, *lamp);
         items.push_back({mesh.gl.get(), mesh.closed, modelMatrix(pose.position, pose.rotation, scale), surface,

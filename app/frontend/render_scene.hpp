@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "app/frontend/render_gl.hpp"
 #include "app/frontend/render_math.hpp"
@@ -20,6 +21,7 @@
 
 namespace engine {
 struct Mesh;
+class MeshRenderer;
 class MinimapCamera;
 class World;
 }  // namespace engine
@@ -60,8 +62,8 @@ public:
 
 private:
     struct CachedMesh;
-    // One view of the world: through what, from where, how far the fog lies, and (for a map) the
-    // ground circle outside which nothing is drawn.
+    // One view of the world: through what, from where, how far the fog lies, and the ground circle
+    // outside which nothing is drawn (the map's corners, the camera's fog).
     struct View {
         Mat4 viewProjection;
         engine::Vec3 eye;
@@ -70,8 +72,12 @@ private:
         float cullRadius = 0;  // metres on the ground around `eye`; 0: draw everything
     };
     CachedMesh& meshFor(const std::shared_ptr<engine::Mesh>& mesh);
+    // Whether a thing round `at` lies outside the view's ground circle (reaching `groundReach` metres
+    // on the ground) or wholly behind its eye (reaching `reach` metres).
+    static bool outOfView(const View& view, const engine::Vec3& at, float groundReach, float reach);
     void drawView(const engine::World& world, const View& view, const FrameBlend& blend);
-    void drawMeshes(const engine::World& world, const View& view, bool transparent, const FrameBlend& blend);
+    void drawMeshes(const std::vector<const engine::MeshRenderer*>& renderers, const View& view, bool transparent,
+                    const FrameBlend& blend, const engine::World& world);
     // The line renderers, the particles (render_particles.hpp) as squares facing the camera and the
     // head lights' pools, unlit and blended.
     void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);

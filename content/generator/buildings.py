@@ -33,7 +33,7 @@ def front_face(name, material, front, w, d, y, height, length, depth=0.06):
     return box(name, material, [front * (w / 2 + depth / 2), y, 0], [depth, height, length])
 
 
-def house(rng, name, w, d, floors, front, centre_distance):
+def house(rng, w, d, floors, front):
     """A building of `floors` above its shop floor, w across (x) and d along the avenue (z), at its
     base's centre; `front` is 1 when the avenue lies east (+x), -1 west."""
     tower = floors >= 8
@@ -43,7 +43,7 @@ def house(rng, name, w, d, floors, front, centre_distance):
     # The ground floor: a shop window and a door on the front, an awning over some.
     parts.append(front_face("ShopWindow", "ShopWindow", front, w, d, 1.7, 2.4, d * 0.7))
     parts.append(front_face("Door", "Door", front, w, d, 1.2, 2.4, 1.6, depth=0.1))
-    if rng.random() < 0.5:
+    if rng.random() < 0.3:
         parts.append(front_face("Awning", rng.choice(AWNINGS), front, w, d, 3.2, 0.15, d * 0.72, depth=1.4))
     if tower:
         # Window columns over every face above the shop floor, one dashed mark per face.
@@ -67,35 +67,40 @@ def house(rng, name, w, d, floors, front, centre_distance):
         parts.append(box("Roof", "RoofTiles", [0, height, 0], [side, side, d + 0.3], rotation=[0, 0, 45]))
     else:
         parts.append(box("Roof", "Roof", [0, height + 0.25, 0], [w + 0.3, 0.5, d + 0.3]))
-        if rng.random() < 0.4:
+        if tower:
             parts.append(box("RoofHouse", "RoofHouse", [rng.uniform(-w / 5, w / 5), height + 1.5, rng.uniform(-d / 5, d / 5)],
                              [min(5, w / 3), 2.5, min(6, d / 3)]))
     return parts, height
 
 
 def terrace(rng, name, x, z0, z1, depth, front, centre_distance):
-    """Houses side by side from z0 to z1, `depth` deep across x, centred on x; their collider and
-    navigation obstacle cover the terrace's footprint up to its tallest roof."""
+    """Houses side by side from z0 to z1, `depth` deep across x, centred on x: the terrace's object,
+    whose collider and navigation obstacle cover its footprint up to its tallest roof, and the
+    houses' parts, placed in the block (beside the terrace rather than under it: one level less for
+    every frame to walk)."""
     houses = []
     z = z0
     tallest = 0
     index = 0
     while z1 - z > 1:
-        width = min(z1 - z, rng.choice([14, 18, 22, 26, 30]))
+        width = min(z1 - z, rng.choice([22, 28, 34, 42]))
         if z1 - z - width < 10:
             width = z1 - z  # no sliver at the end
         floors = floors_for(rng, centre_distance)
         w = depth if floors < 8 else min(depth, width)  # a tower stands square
-        parts, height = house(rng, "House%d" % index, w, width, floors, front, centre_distance)
+        parts, height = house(rng, w, width, floors, front)
         tallest = max(tallest, height)
-        houses.append({"name": "House%d" % index, "position": [front * (depth - w) / 2, 0, z + width / 2 - (z0 + z1) / 2],
-                       "children": parts})
+        dx, dz = x + front * (depth - w) / 2, z + width / 2
+        for part in parts:
+            part["position"] = [round(part["position"][0] + dx, 3), round(part["position"][1] + SIDEWALK_HEIGHT, 3),
+                                round(part["position"][2] + dz, 3)]
+        houses += parts
         z += width
         index += 1
     size = [depth, tallest + 1, z1 - z0]
     return {"name": name, "position": [x, SIDEWALK_HEIGHT, (z0 + z1) / 2], "components": [
         {"type": "BoxCollider", "fields": {"size": size, "center": [0, size[1] / 2, 0]}},
-        {"type": "NavObstacle", "fields": {"size": size}}], "children": houses}
+        {"type": "NavObstacle", "fields": {"size": size}}]}, houses
 
 
 def block_buildings(rng, x0, x1, z0, z1, centre_distance):
@@ -107,5 +112,6 @@ def block_buildings(rng, x0, x1, z0, z1, centre_distance):
     for side, label in ((-1, "West"), (1, "East")):
         depth = rng.choice([26, 30, 34, 38])
         x = side * (w / 2 - CORNER - depth / 2)
-        out.append(terrace(rng, "Terrace" + label, x, inner_z0, inner_z1, depth, side, centre_distance))
+        solid, parts = terrace(rng, "Terrace" + label, x, inner_z0, inner_z1, depth, side, centre_distance)
+        out += [solid] + parts
     return out

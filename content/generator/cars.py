@@ -249,9 +249,11 @@ def car_look(paint, lit=True):
 
 
 def traffic_car(id_, paint):
+    # The wheels are a box an axle: the town's traffic is many cars, and round wheels cost more
+    # triangles than all the houses in view.
     look = car_look(paint)
-    for corner, (x, z) in enumerate([(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)]):
-        look.append(mesh("Wheel%d" % corner, "Cylinder", "Tyres", [x, 0.35, z], [0.7, 0.2, 0.7], rotation=[0, 0, 90]))
+    for axle, z in (("Front", 1.3), ("Rear", -1.3)):
+        look.append(box("Wheels" + axle, "Tyres", [0, 0.35, z], [1.84, 0.7, 0.7]))
     return {"id": id_, "name": "TrafficCar", "components": [
         {"type": "RigidBody", "fields": {"isKinematic": True}},
         {"type": "BoxCollider", "fields": {"size": [2, 1.5, 4.5], "center": [0, 0.85, 0]}}], "children": look}

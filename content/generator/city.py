@@ -130,7 +130,7 @@ def in_gap(along, gaps):
 
 
 def block_ground(w, d, interior_look, interior_raised, gaps_by_side):
-    """The block's ground: its middle, four sides and four corners cut to road level."""
+    """The block's ground: its middle and four sides; the corners are left at road level."""
     inner = [w - 2 * SIDEWALK_WIDTH, d - 2 * SIDEWALK_WIDTH]
     if interior_raised:
         middle = raised(box("Middle", interior_look, [0, SIDEWALK_HEIGHT / 2, 0], [inner[0], SIDEWALK_HEIGHT, inner[1]]))
@@ -139,30 +139,26 @@ def block_ground(w, d, interior_look, interior_raised, gaps_by_side):
     out = [middle]
     for name in ("West", "East", "South", "North"):
         out += side_ground(Side(name, w, d), gaps_by_side.get(name, []))
-    for sx in (-1, 1):
-        for sz in (-1, 1):
-            out.append(box("Corner", "CornerPaving", [sx * (w - CORNER) / 2, 0.01, sz * (d - CORNER) / 2],
-                           [CORNER, 0.02, CORNER]))
     return out
 
 
 def furniture(ids, sides, gaps_by_side, i, j, benches):
-    """Street lights on every side, trees on the green roads' sides, a bench under a tree."""
+    """A street light on every side, trees on the green roads' sides, a bench near a tree."""
     out = []
     for side in sides:
         gaps = gaps_by_side.get(side.name, [])
-        for along in (25, 75):
+        for along in (50,):
             if not in_gap(along, gaps):
                 out.append(place("StreetLight", ids.next("light"), side.point(along, 0.6, SIDEWALK_HEIGHT), side.yaw))
         green_road = (side.name == "West" and i in GREEN_AVENUES or side.name == "East" and i + 1 in GREEN_AVENUES
                       or side.name == "South" and j in GREEN_STREETS or side.name == "North" and j + 1 in GREEN_STREETS)
         if not green_road:
             continue
-        for along in (12, 38, 62, 88):
+        for along in (22, 78):
             if not in_gap(along, gaps):
                 out.append(place("Tree", ids.next("tree"), side.point(along, 1.1, SIDEWALK_HEIGHT)))
-        if benches and not in_gap(50, gaps):
-            out.append(place("Bench", ids.next("bench"), side.point(50, 3.4, SIDEWALK_HEIGHT), side.yaw))
+        if benches and not in_gap(28, gaps):
+            out.append(place("Bench", ids.next("bench"), side.point(28, 3.4, SIDEWALK_HEIGHT), side.yaw))
             benches = False
     return out
 
@@ -223,7 +219,25 @@ def place_block(ids, name, i, j):
         s.name: [(s.length / 2 - DRIVEWAY / 2, s.length / 2 + DRIVEWAY / 2, SIDEWALK_WIDTH)] for s in sides}
     children = block_ground(w, d, LOT_LOOKS.get(name, "LotAsphalt"), square, gaps)
     children += furniture(ids, sides, gaps, i, j, benches=False)
+    if square:
+        children += square_trees(ids, w, d)
     return {"id": "place" + name, "name": name, "position": block_centre(i, j), "children": children}
+
+
+def square_trees(ids, w, d):
+    """A ring of trees with benches between them round the square's middle, which stays open."""
+    out = []
+    inset = SIDEWALK_WIDTH + 6
+    for side in (Side(n, w, d) for n in ("West", "East", "South", "North")):
+        for along in (30, 50, 70):
+            out.append(place("Tree", ids.next("tree"), side.point(along, inset, SIDEWALK_HEIGHT)))
+        for along in (40, 60):
+            out.append(place("Bench", ids.next("bench"), side.point(along, inset - 1.5, SIDEWALK_HEIGHT), side.yaw))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            at = [sx * (w / 2 - inset), SIDEWALK_HEIGHT, sz * (d / 2 - inset)]
+            out.append(place("Tree", ids.next("tree"), at))
+    return out
 
 
 def traffic_lights(ids):

@@ -27,7 +27,7 @@ TOWN_X = (AVENUES[0] - ROAD_WIDTH / 2, AVENUES[-1] + ROAD_WIDTH / 2)
 TOWN_Z = (STREETS[0] - ROAD_WIDTH / 2, STREETS[-1] + ROAD_WIDTH / 2)
 
 # Physics layers (pedestrians.py's collision_layers names them and says which pairs pass through).
-PLAYER_LAYER = 16  # the player and its car: the pedestrians' spawners look for them
+PLAYER_LAYER = 16  # the player's car: the pedestrians' spawners look for it
 ZONE_LAYER = 17  # the spawners' triggers
 SIDEWALK_LAYER = 18  # raised ground: kerbs stop cars, while pedestrians step up as their route goes
 PEDESTRIAN_LAYER = 19

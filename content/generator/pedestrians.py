@@ -1,6 +1,7 @@
 """The town's pedestrians: on every built-up block a group walks round the block's sidewalks, and on every other block one of them goes back and forth over the
 zebra crossing to the next block east. A group is shown while the player is within GROUP_REACH of its
-block (a spawner's trigger round it) and hidden again when the player leaves."""
+block (a spawner's trigger round it) and hidden again when the player leaves; the spawners watch the
+player's car (PLAYER_LAYER), which stands near the character on foot and carries it when driving."""
 from layout import *
 from people import person_look
 

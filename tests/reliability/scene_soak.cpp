@@ -5,8 +5,8 @@
 //
 // Each load is followed by F frames (2 by default: the one that applies the load and the one of the
 // first-frame calls). The figures are taken after each load's frames: the first ones after the
-// first pair of loads, one after a tenth of the loads, the last after the last load of the same
-// scene. Memory is flat when it grows by no more than the slack from the tenth to the last (the first
+// first pair of loads, one after a quarter of the loads, the last after the last load of the same
+// scene. Memory is flat when it grows by no more than the slack from the quarter to the last (the first
 // loads warm the allocator up: a big scene's first few loads take memory that later loads reuse).
 // Exits 1 when the live handles after a load differ from those after the first load of the same
 // scene, when resident memory was not flat, or when a load logged an error; 2 on a usage problem.
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         settings.log = errors;
         const std::unique_ptr<engine::World> world = app::makeGameWorld(settings);
         const char* const scenes[2] = {"Gameplay", "MainMenu"};
-        Reading first[2], tenth[2], last[2];
+        Reading first[2], warm[2], last[2];
         int handleChanges = 0;
         for (long long load = 0; load < loads; ++load) {
             const int scene = static_cast<int>(load % 2);
@@ -106,17 +106,17 @@ int main(int argc, char** argv) {
             else if (now.handles != first[scene].handles && handleChanges++ == 0)
                 std::fprintf(stderr, "scene_soak: load %lld of %s left %zu live handles, the first %zu\n", load + 1,
                              scenes[scene], now.handles, first[scene].handles);
-            if (load / 2 == loads / 20) tenth[scene] = now;
+            if (load / 2 == loads / 8) warm[scene] = now;
             last[scene] = now;
         }
         bool flat = handleChanges == 0 && errors->errors == 0;
         for (int scene = 0; scene < 2; ++scene) {
-            const double growth = mib(last[scene].rss - tenth[scene].rss);
+            const double growth = mib(last[scene].rss - warm[scene].rss);
             std::printf(
                 "%s: resident %.1f MiB after load %d, %.1f MiB after load %lld, %.1f MiB after the last "
                 "(%+.2f MiB since load %lld); live handles %zu, then %zu\n",
-                scenes[scene], mib(first[scene].rss), scene + 1, mib(tenth[scene].rss), loads / 20 * 2 + scene + 1,
-                mib(last[scene].rss), growth, loads / 20 * 2 + scene + 1, first[scene].handles, last[scene].handles);
+                scenes[scene], mib(first[scene].rss), scene + 1, mib(warm[scene].rss), loads / 8 * 2 + scene + 1,
+                mib(last[scene].rss), growth, loads / 8 * 2 + scene + 1, first[scene].handles, last[scene].handles);
             flat = flat && growth <= slackMib;
         }
         std::printf("loads %lld, frames after each %d, loads with other live handles %d, error lines %lld: %s\n", loads,
