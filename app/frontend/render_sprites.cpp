@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/frontend/render_icons.hpp"
 #include "engine/services/assets.hpp"
 
 namespace frontend {
@@ -20,6 +21,7 @@ float inside(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 // The signed distance in pixels from the shape's edge at pixel centre (x, y) of a size-wide square.
 float edgeDistance(std::string_view name, float x, float y, float size) {
     const float half = size / 2, cx = x - half, cy = y - half;
+    if (const auto icon = iconDistance(name, cx / half, -cy / half)) return *icon * half;
     const float radius = std::hypot(cx, cy);
     if (name == "Circle") return radius - (half - 1);
     if (name == "Ring") return std::abs(radius - (half - size / 10)) - size / 14;
@@ -52,7 +54,9 @@ std::vector<std::uint8_t> spriteCoverage(std::string_view name, int size) {
 }
 
 void addSpriteShapes(engine::AssetTable& assets) {
-    for (const char* name : kShapes) {
+    std::vector<std::string_view> names(std::begin(kShapes), std::end(kShapes));
+    for (const std::string_view icon : iconNames()) names.push_back(icon);
+    for (const std::string_view name : names) {
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->name = name;
         assets.add(sprite);

@@ -134,6 +134,60 @@ void cue(Clip& c, engine::Random& random) {
     }
 }
 
+void coin(Clip& c, engine::Random& random) {
+    // A bright chime and, kCoinStep later, one a fourth above it, each fading fast.
+    const float low = random.range(940.0f, 1060.0f);
+    const float second = std::min(kCoinStep, c.length / 3);
+    addNote(c, low, 0, c.length, 0.8f);
+    addNote(c, noteAbove(low, 5), second, c.length - second, 1);
+}
+
+// A one-pole low-pass filter: what it passes of the signal under `cutoff` Hz.
+class LowPass {
+public:
+    LowPass(float cutoff, float rate) : k_(1 - std::exp(-kTwoPi * cutoff / rate)) {}
+    float next(float in) { return low_ += k_ * (in - low_); }
+
+private:
+    float k_;
+    float low_ = 0;
+};
+
+void fill(Clip& c, engine::Random& random) {
+    // Fuel running into a tank: a low rumble of noise that glugs a few times a second, under bubbles,
+    // short tones gliding up at random moments.
+    LowPass first(250, c.rate), second(250, c.rate);
+    const float glugs = random.range(5.0f, 8.0f), phase = random.range(0.0f, kTwoPi);
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        const float glug = std::max(0.0f, std::sin(kTwoPi * glugs * c.timeOf(i) + phase));
+        c.samples[i] = 12 * second.next(first.next(random.range(-1.0f, 1.0f))) * (0.15f + 0.85f * glug);
+    }
+    for (float start = random.range(0.0f, 0.05f); start < c.length; start += random.range(0.03f, 0.09f)) {
+        const float from = random.range(150.0f, 300.0f), to = from * random.range(1.5f, 2.5f);
+        const float length = random.range(0.02f, 0.05f), level = random.range(0.3f, 0.6f);
+        const auto begin = static_cast<std::size_t>(start * c.rate);
+        const auto end = std::min(c.samples.size(), static_cast<std::size_t>((start + length) * c.rate));
+        float turned = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const float t = c.timeOf(i) - start;
+            turned += kTwoPi * (from + (to - from) * t / length) / c.rate;
+            c.samples[i] += level * std::sin(turned) * std::sin(std::numbers::pi_v<float> * t / length);
+        }
+    }
+    for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] *= edges(c.timeOf(i), c.length, 0.02f, 0.05f);
+}
+
+void spray(Clip& c, engine::Random& random) {
+    // Water from a nozzle: the hiss of noise above 2 kHz, swelling gently a few times a second.
+    LowPass below(2000, c.rate);
+    const float swell = random.range(2.0f, 4.0f), phase = random.range(0.0f, kTwoPi);
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        const float t = c.timeOf(i), white = random.range(-1.0f, 1.0f);
+        c.samples[i] = (white - below.next(white)) * (0.85f + 0.15f * std::sin(kTwoPi * swell * t + phase)) *
+                       edges(t, c.length, 0.03f, 0.08f);
+    }
+}
+
 void scaleToPeak(std::vector<float>& samples) {
     float peak = 0;
     for (const float s : samples) peak = std::max(peak, std::abs(s));
@@ -150,6 +204,9 @@ ClipVoice voiceOf(std::string_view clipName) {
     if (hasAny(name, {"horn"})) return ClipVoice::Horn;
     if (hasAny(name, {"click", "btn", "button", "typing", "door"})) return ClipVoice::Click;
     if (hasAny(name, {"music", "song", "theme"})) return ClipVoice::Music;
+    if (hasAny(name, {"coin"})) return ClipVoice::Coin;
+    if (hasAny(name, {"fuel", "fill"})) return ClipVoice::Fill;
+    if (hasAny(name, {"wash", "water"})) return ClipVoice::Spray;
     return ClipVoice::Cue;
 }
 
@@ -163,6 +220,9 @@ std::vector<float> synthesiseClip(const engine::AudioClip& clip, int sampleRate)
     case ClipVoice::Horn: horn(c, random); break;
     case ClipVoice::Click: clicks(c, random); break;
     case ClipVoice::Music: music(c, random); break;
+    case ClipVoice::Coin: coin(c, random); break;
+    case ClipVoice::Fill: fill(c, random); break;
+    case ClipVoice::Spray: spray(c, random); break;
     case ClipVoice::Cue: cue(c, random); break;
     }
     scaleToPeak(c.samples);

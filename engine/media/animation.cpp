@@ -41,6 +41,7 @@ void TimelinePlayer::play() {
     if (state_ == PlayState::Stopped) {
         time_ = 0;
         speed = 1;
+        apply(0);
     }
     state_ = PlayState::Playing;
 }
@@ -55,6 +56,7 @@ void TimelinePlayer::resume() {
 
 void TimelinePlayer::stop() {
     if (state_ == PlayState::Stopped) return;
+    apply(duration);
     state_ = PlayState::Stopped;
     time_ = 0;
     onStopped.raise(world());
@@ -72,7 +74,10 @@ void TimelinePlayer::onDisabled() {
 void TimelinePlayer::onUpdate() {
     if (state_ != PlayState::Playing) return;
     time_ += world().time().deltaTime * std::max(speed, 0.0f);
-    if (time_ >= duration) stop();
+    if (time_ >= duration)
+        stop();
+    else
+        apply(time_);
 }
 
 void registerAnimationTypes() {
@@ -82,11 +87,16 @@ void registerAnimationTypes() {
         .op("play", &Animator::play)
         .op("setTrigger", &Animator::setTrigger)
         .op("resetTrigger", &Animator::resetTrigger);
+    registerTimelineTrackTypes();
     registerComponent<TimelinePlayer>("TimelinePlayer")
         .field("duration", &TimelinePlayer::duration)
         .field("speed", &TimelinePlayer::speed)
         .field("playOnAwake", &TimelinePlayer::playOnAwake)
         .field("onStopped", &TimelinePlayer::onStopped)
+        .field("transformTracks", &TimelinePlayer::transformTracks)
+        .field("activationTracks", &TimelinePlayer::activationTracks)
+        .field("captionTracks", &TimelinePlayer::captionTracks)
+        .check([](const TimelinePlayer& player) { return player.problems(player.duration); })
         .op("play", &TimelinePlayer::play)
         .op("pause", &TimelinePlayer::pause)
         .op("resume", &TimelinePlayer::resume)

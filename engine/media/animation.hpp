@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/timeline_tracks.hpp"
 #include "engine/runtime/component.hpp"
 #include "engine/scene/binding.hpp"
 #include "engine/services/assets.hpp"
@@ -65,7 +66,15 @@ enum class PlayState { Stopped, Playing, Paused };
 //   - Reaching the end stops it (rewound) and raises onStopped, as an explicit stop() does. The
 //     object stays as it is; whoever showed it hides it.
 //   - Disabling it (hiding its object) stops and rewinds it without raising onStopped.
-class TimelinePlayer : public Component {
+// Its tracks (timeline_tracks.hpp: transform, activation and caption keys, set in the scene file)
+// move, show and caption the cut-scene's objects as it plays, in the world, headless too:
+//   - a start from the beginning puts every target at its first keys at once;
+//   - each frame it plays puts them at their values for the time reached;
+//   - the end, reached or by stop(), puts them at their last keys and leaves them there, however far
+//     a skip's speed overshot; being paused, frozen by the time scale or hidden leaves them where the
+//     last frame put them.
+// A scene file's keys are checked at load (TimelineTracks::problems, and a track needs its target).
+class TimelinePlayer : public Component, public TimelineTracks {
 public:
     float duration = 0;  // seconds
     float speed = 1;     // of the current playback
@@ -89,7 +98,7 @@ private:
     float time_ = 0;
 };
 
-// Registers Animator and TimelinePlayer, their scene fields and operations.
+// Registers Animator and TimelinePlayer (with its track records), their scene fields and operations.
 void registerAnimationTypes();
 
 }  // namespace engine

@@ -95,6 +95,9 @@ struct FieldType {
         float max;
     };
     std::optional<Range> range;
+
+    // A record's field that a scene file must write, and not as null (a track's target).
+    bool required = false;
 };
 
 struct FieldInfo {
@@ -123,13 +126,16 @@ struct OperationInfo {
 
 // A problem that a component type's own check finds in the values a scene file gave it: at the
 // field `field`, its element `index` when given and that element's record field `key` when not
-// empty; what was expected there and what was found.
+// empty, one level further down that field's element `innerIndex` and its record field `innerKey`
+// (a track's key's time); what was expected there and what was found.
 struct FieldProblem {
     std::string field;
     std::optional<std::size_t> index;
     std::string key;
     std::string expected;
     std::string found;
+    std::optional<std::size_t> innerIndex = std::nullopt;
+    std::string innerKey = {};
 };
 
 struct EnumInfo {
@@ -353,6 +359,12 @@ public:
     // [min, max] is a problem.
     TypeBuilder& range(float min, float max) {
         if (info_) info_->fields.back().type.range = FieldType::Range{min, max};
+        return *this;
+    }
+
+    // Makes the record field registered last required (FieldType::required).
+    TypeBuilder& required() {
+        if (info_) info_->fields.back().type.required = true;
         return *this;
     }
 

@@ -665,6 +665,8 @@ private:
             ScenePlace at = written != c.fields.end() ? written->second.at : c.at.key("fields").key(p.field);
             if (p.index) at = at.index(*p.index);
             if (!p.key.empty()) at = at.key(p.key);
+            if (p.innerIndex) at = at.index(*p.innerIndex);
+            if (!p.innerKey.empty()) at = at.key(p.innerKey);
             problems_.add(at, p.expected, p.found);
         }
     }

@@ -122,7 +122,7 @@ public:
             return failVector(at, "vector2 [x, y]", value);
         case FieldKind::Vec3: return vector3(type, value, at);
         case FieldKind::Color: return colour(value, at);
-        case FieldKind::Object: return object(value, at);
+        case FieldKind::Object: return object(type, value, at);
         case FieldKind::Component: return component(type, value, at);
         case FieldKind::Asset: return asset(type, value, at);
         case FieldKind::Enum: return enumeration(type, value, at);
@@ -206,7 +206,8 @@ private:
         return found;
     }
 
-    FieldAssign object(const json& value, const ScenePlace& at) {
+    FieldAssign object(const FieldType& type, const json& value, const ScenePlace& at) {
+        if (value.is_null() && type.required) return fail(at, "an object id", value);
         if (value.is_null()) return assignConstant(ObjectRef());
         const auto target = objectId(value, at);
         if (!target) return {};
@@ -276,6 +277,8 @@ private:
 
     FieldAssign component(const FieldType& type, const json& value, const ScenePlace& at) {
         auto set = type.setComponent;
+        if (value.is_null() && type.required)
+            return fail(at, "an object id or {\"object\": id, \"component\": type}", value);
         if (value.is_null()) return [set](const SceneTargets&, void* member) { set(member, nullptr); };
         const auto target = componentRef(value, at, type.accepts, typeNameOf(type.target, "any component"));
         if (!target) return {};
@@ -325,6 +328,11 @@ private:
             ok = ok && assign;
             fields.emplace_back(field, std::move(assign));
         }
+        for (const FieldInfo* field : info->allFields())
+            if (field->type.required && !value.contains(field->name)) {
+                problems_.add(at, "the key " + quote(field->name), "a " + info->name + " without it");
+                ok = false;
+            }
         if (!ok) return {};
         return [fields](const SceneTargets& targets, void* member) {
             for (const auto& [field, assign] : fields) assign(targets, field->address(member));
@@ -454,6 +462,7 @@ private:
             e.bindings.clear();
             for (const PlannedBinding& p : bindings) {
                 Component* target = targets.component(p.object, p.component);
+                if (!target) continue;  // a type's check reads references as empty
                 Binding b;
                 b.target = Handle<Component>(target);
                 b.operation = p.op;
