@@ -1,5 +1,6 @@
 """Cars: the player's car (body, glass, lights, wheels, doors, seats) and the traffic models."""
 from scene_json import box, mesh
+from vehicles import trailer, trailer_rig
 
 
 def car_look(paint, lit=True):
@@ -24,7 +25,7 @@ def car_look(paint, lit=True):
 def wheel(name, position):
     """A wheel object the car controller turns and steers; the tyre and rim turn with it."""
     return {"id": name, "name": name, "position": position, "children": [
-        mesh("Tyre", "Cylinder", "Tyres", [0, 0, 0], [0.7, 0.12, 0.7], rotation=[0, 0, 90]),
+        mesh("Tyre", "Cylinder", "Tyres", [0, 0, 0], [0.7, 0.12, 0.7], rotation=[0, 0, 90], id=name + "Tyre"),
         mesh("Rim", "Cylinder", "Rims", [0, 0, 0], [0.42, 0.125, 0.42], rotation=[0, 0, 90]),
         box("Spoke", "Trim", [0, 0, 0], [0.26, 0.08, 0.5])]}
 
@@ -38,9 +39,41 @@ def traffic_car(id_, paint):
         {"type": "BoxCollider", "fields": {"size": [2, 1.5, 4.5], "center": [0, 0.85, 0]}}], "children": look}
 
 
+WHEELS = ["wheelFL", "wheelFR", "wheelRL", "wheelRR"]
+
+
+def player_car_wheels():
+    """The tyre renderers the level controller hands the car's rig."""
+    return [w + "Tyre" for w in WHEELS]
+
+
+def player_car_details():
+    """The player car's dirt record: how dirty its body, interior, glass and tyres get."""
+    def dust(full_rust, full_dirt):
+        return {"No_Dust_RustIntensity_Value": 0, "Full_Dust_RustIntensity_Value": full_rust,
+                "No_Dust_DirtIntensity_Value": 0, "Full_Dust_DirtIntensity_Value": full_dirt,
+                "DustEffectSpeed": 0.4, "RemoveDustEffectSpeed": 0.8}
+    return {"Car": "car", "Tyer": "TyresDirty", "dustEffect": [dust(0.5, 1), dust(0.2, 0.6), dust(0, 0.7),
+                                                                dust(0, 1)]}
+
+
+def dirt_rig():
+    """The rig's parts and material sets that the dirt and the car wash swap: the body and its two
+    doors (painted material first for the body, third for the doors), the wheels."""
+    return {"CarBodyParts": ["carBody", "carDoorLeft", "carDoorRight"],
+            "OrignalCarBodyM": ["CarPaint", "Trim", "Glass"],
+            "DirtyBodyMatrials": ["CarPaintDirty", "CarInteriorDirty", "CarGlassDirty"],
+            "OrignalDoorM": ["CarPaint", "Trim", "CarPaint"],
+            "DirtyDoorMatrials": ["CarPaintDirty", "Trim", "CarPaintDirty"],
+            "OrignalWheel_M": "Tyres", "Wheel_M": "TyresDirty"}
+
+
 def car():
-    wheels = [wheel("wheelFL", [-0.8, 0.35, 1.3]), wheel("wheelFR", [0.8, 0.35, 1.3]),
-              wheel("wheelRL", [-0.8, 0.35, -1.3]), wheel("wheelRR", [0.8, 0.35, -1.3])]
+    wheels = [wheel(w, [x, 0.35, z]) for w, (x, z) in zip(WHEELS, [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
+    look = car_look("CarPaint")
+    look[0]["id"] = "carBody"  # the body the dirt and the car wash repaint
+    doors = [box("DoorLeft", "CarPaint", [-0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorLeft"),
+             box("DoorRight", "CarPaint", [0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorRight")]
     return {"id": "car", "name": "PlayerCar", "tag": "Player", "active": False, "position": [0, 0, -40],
             "components": [
                 {"type": "RigidBody", "fields": {"mass": 1200}},
@@ -49,8 +82,9 @@ def car():
                 {"type": "MinimapCamera"}, {"type": "MinimapItem", "fields": {"color": "#2080ff"}},
                 {"type": "PlayerManager", "fields": {
                     "DoorSetting": "driverDoor", "DestinationPath": "path", "Driver": "driver",
-                    "CarDoorEntrySystem": "doorEntry", "TempLeftDoor": "leftDoor", **place_points_fields()}}],
-            "children": car_look("CarPaint") + wheels + place_points() + [
+                    "CarDoorEntrySystem": "doorEntry", "TempLeftDoor": "leftDoor", **place_points_fields(),
+                    **dirt_rig(), **trailer_rig()}}],
+            "children": look + doors + wheels + place_points() + [trailer(),
                 {"id": "doorEntry", "name": "DoorEntry", "active": False},
                 {"id": "leftDoor", "name": "LeftDoor", "position": [-1, 0.6, 0.4]},
                 {"id": "animatedDoor", "name": "AnimatedDoor", "position": [-1, 0.6, 0.4],
