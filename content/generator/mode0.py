@@ -9,7 +9,7 @@ cut-scenes the player may skip. Every route runs on the roads of the grid in lay
 """
 import math
 
-from layout import AVENUES, STREETS, lane_point
+from layout import AVENUES, LANE_OFFSET, STREETS, lane_point
 from places import car_wash, drop_off, petrol_station, pick_up
 from scene_json import box, call, label, rect
 
@@ -37,23 +37,49 @@ def beside(spot, right, ahead):
             round(z - right * math.sin(a) + ahead * math.cos(a), 2)]
 
 
-def across_avenue(avenue, z):
+def on_avenue(avenue, z):
     """A gate across the whole of avenue `avenue` at z."""
-    return [AVENUES[avenue], 0, z], NORTH
+    return "gate", ("avenue", avenue), z
 
 
-def across_street(street, x):
-    return [x, 0, STREETS[street]], EAST
+def on_street(street, x):
+    return "gate", ("street", street), x
+
+
+def road_of(stop):
+    """The road a stop is on, ("avenue", i) or ("street", j), or None off the roads (the places)."""
+    if stop[0] == "gate":
+        return stop[1]
+    if stop[0] in ("pickup", "dropoff"):
+        where = stop[1]
+        return ("avenue", where["avenue"]) if "avenue" in where else ("street", where["street"])
+    return None
+
+
+def on_lane(road, along, coming_from):
+    """The spot on `road` at `along` on the lane of the way from the point `coming_from`, facing
+    along it."""
+    kind, index = road
+    if kind == "avenue":
+        return avenue_lane(index, along, NORTH if along >= coming_from[2] else SOUTH)
+    return street_lane(index, along, EAST if along >= coming_from[0] else WEST)
+
+
+def crossing_of(a, b):
+    """Where road `a` crosses road `b`: the coordinate along `a`."""
+    return STREETS[b[1]] if a[0] == "avenue" else AVENUES[b[1]]
 
 
 class Level:
     """One level: where the player starts, the route and what is on it, and the cut-scenes.
 
-    `route` lists the stops in order: ("gate", spot) a checkpoint across the road,
+    `route` lists the stops in order: on_avenue() and on_street() checkpoint gates across a road,
     ("pickup", where) and ("dropoff", where) a passenger stop (`where` the arguments of
     places.pick_up and places.drop_off), ("petrol",) the petrol station and ("wash",) the car wash,
     which ends the level (`finish` None, and no end cut-scene). `finish` is the goal the level ends at (None when the car wash ends
-    it). `mid_after` is the number of the gate after which the mid-level cut-scene plays. An on-foot
+    it). Where the way turns from one road onto another, a gate in the crossing keeps the path line
+    on the roads. `mid_after` is the number of the route's gate after which the mid-level cut-scene
+    plays. An on-foot
     start puts the character `foot_start` (right, ahead) metres from the car, by default on the
     sidewalk behind it."""
 
@@ -77,72 +103,72 @@ class Level:
 LEVELS = [
     # 0: a short first drive beside the square.
     Level("Walk to your car and get in. Then drive north through the two gates and stop at the square.",
-          avenue_lane(5, -330), [("gate", across_avenue(5, -262)), ("gate", across_avenue(5, -165))],
+          avenue_lane(5, -330), [on_avenue(5, -262), on_avenue(5, -165)],
           avenue_lane(5, -60), on_foot=True, start_cut=5, foot_start=(-2.3, -7)),
     # 1: checkpoints round the town centre, a look back at the half-way gate.
     Level("Pass all four checkpoints around the town centre, then park at the end of the road.",
-          avenue_lane(6, -300), [("gate", across_avenue(6, -165)), ("gate", across_avenue(6, -55)),
-                                 ("gate", across_street(5, 55)), ("gate", across_avenue(4, 55))],
+          avenue_lane(6, -300), [on_avenue(6, -165), on_avenue(6, -55),
+                                 on_street(5, 55), on_avenue(4, 55)],
           avenue_lane(4, 180), start_cut=5, mid_after=2),
     # 2: a friend waiting at the square, dropped off in the north.
     Level("Your friend is waiting by the square. Pick them up and drive them home to the north.",
-          avenue_lane(3, -300), [("gate", across_avenue(3, -165)), ("gate", across_street(4, -165)),
-                                 ("pickup", dict(avenue=4, along=-55)), ("gate", across_avenue(4, 165)),
+          avenue_lane(3, -300), [on_avenue(3, -165), on_street(4, -165),
+                                 ("pickup", dict(avenue=4, along=-55)), on_avenue(4, 165),
                                  ("dropoff", dict(street=7, along=-55, side=-1))],
           street_lane(7, 40, EAST)),
     # 3: on foot, to the car and to the petrol station (entered off avenue 5, left to the north).
     Level("Walk to your car. The tank is nearly empty: fill up at the petrol station, then drive on to the "
           "market street.",
-          avenue_lane(7, -250), [("gate", across_avenue(7, -165)), ("gate", across_street(4, 165)),
-                                 ("gate", across_street(4, 55)), ("gate", across_avenue(5, -55)), ("petrol",),
-                                 ("gate", across_street(6, 55)), ("gate", across_avenue(5, 165))],
+          avenue_lane(7, -250), [on_avenue(7, -165), on_street(4, 165),
+                                 on_street(4, 55), on_avenue(5, -55), ("petrol",),
+                                 on_street(6, 55), on_avenue(5, 165)],
           avenue_lane(5, 290), on_foot=True, start_cut=5),
     # 4: a filthy car to the car wash (entered off avenue 4; the wash ends the level).
     Level("Your car is covered in mud. Drive to the car wash and get it cleaned.",
-          avenue_lane(1, -380), [("gate", across_avenue(1, -275)), ("gate", across_street(3, -385)),
-                                 ("gate", across_avenue(2, -165)), ("gate", across_street(4, -275)),
-                                 ("gate", across_street(4, -165)), ("gate", across_avenue(4, -55)), ("wash",)],
+          avenue_lane(1, -380), [on_avenue(1, -275), on_street(3, -385),
+                                 on_avenue(2, -165), on_street(4, -275),
+                                 on_street(4, -165), on_avenue(4, -55),
+                                 on_avenue(4, 25), ("wash",)],
           None, start_cut=5, end_cut=None, dirty=True),
     # 5: a long dusty drive; the dirt builds up on the way to the car wash.
     Level("Take the dusty road round the west of the town. Your car will get dirty: finish at the car wash.",
-          avenue_lane(0, 280, SOUTH), [("gate", across_avenue(0, 165)), ("gate", across_avenue(0, -55)),
-                                       ("gate", across_avenue(0, -275)), ("gate", across_street(2, -495)),
-                                       ("gate", across_street(2, -275)), ("gate", across_avenue(3, -275)),
-                                       ("gate", across_street(4, -165)), ("gate", across_avenue(4, -55)),
-                                       ("wash",)],
+          avenue_lane(0, 280, SOUTH), [on_avenue(0, 165), on_avenue(0, -55),
+                                       on_avenue(0, -275), on_street(2, -495),
+                                       on_street(2, -275), on_avenue(3, -275),
+                                       on_street(4, -165), on_avenue(4, -55),
+                                       on_avenue(4, 25), ("wash",)],
           None, end_cut=None, getting_dirty=True, mid_after=3),
     # 6: a trailer of furniture to the east side.
     Level("Tow the trailer of furniture across town to the new house on the east side. Take the corners wide!",
-          avenue_lane(2, 330, SOUTH), [("gate", across_avenue(2, 165)), ("gate", across_street(6, -275)),
-                                       ("gate", across_street(6, -55)), ("gate", across_street(6, 165)),
-                                       ("gate", across_avenue(7, 55)), ("gate", across_avenue(7, -165)),
-                                       ("gate", across_street(3, 275)), ("gate", across_street(3, 385))],
+          avenue_lane(2, 330, SOUTH), [on_avenue(2, 165), on_street(6, -275),
+                                       on_street(6, -55), on_street(6, 165),
+                                       on_avenue(7, 55), on_avenue(7, -165),
+                                       on_street(3, 275), on_street(3, 385)],
           street_lane(3, 480, EAST), start_cut=6, mid_after=4, trailer=True),
-    # 7: the school bus: students at two stops, then to school.
-    Level("Drive the school bus. Pick up the students at the two bus stops and take them to school.",
-          avenue_lane(8, -420), [("gate", across_avenue(8, -275)), ("pickup", dict(avenue=8, along=-165, count=2, student=True)),
-                                 ("gate", across_avenue(8, -55)), ("gate", across_street(5, 275)),
-                                 ("pickup", dict(avenue=6, along=165, count=2, student=True)), ("gate", across_avenue(6, 275)),
-                                 ("gate", across_street(8, 55)), ("gate", across_street(8, -165)),
-                                 ("dropoff", dict(street=8, along=-330))],
+    # 7: the school bus: students at the stop, then across town to school. (A vehicle's seats, once
+    # taken, stay taken: one pick-up per level.)
+    Level("Drive the school bus. Pick up the students at the bus stop and take them to school.",
+          avenue_lane(8, -420), [on_avenue(8, -275), ("pickup", dict(avenue=8, along=-165, count=3, student=True)),
+                                 on_avenue(8, -55), on_street(5, 275), on_avenue(6, 165), on_avenue(6, 275),
+                                 on_street(8, 55), on_street(8, -165), ("dropoff", dict(street=8, along=-330))],
           street_lane(8, -420, WEST), vehicle=OTHER_VEHICLE, start_cut=6),
     # 8: the delivery van: parcels round the north and the south.
     Level("Deliver the parcels with the van: drive through every delivery gate and bring the van back to the "
           "depot.",
-          street_lane(9, -440, EAST), [("gate", across_street(9, -275)), ("gate", across_street(9, -55)),
-                                       ("gate", across_avenue(5, 385)), ("gate", across_avenue(5, 165)),
-                                       ("gate", across_street(5, -55)), ("gate", across_street(5, -275)),
-                                       ("gate", across_avenue(1, -55)), ("gate", across_avenue(1, -275)),
-                                       ("gate", across_street(1, -275)), ("gate", across_street(1, -55)),
-                                       ("gate", across_street(1, 165))],
+          street_lane(9, -440, EAST), [on_street(9, -275), on_street(9, -55),
+                                       on_avenue(5, 385), on_avenue(5, 165),
+                                       on_street(5, -55), on_street(5, -275),
+                                       on_avenue(1, -55), on_avenue(1, -275),
+                                       on_street(1, -275), on_street(1, -55),
+                                       on_street(1, 165)],
           street_lane(1, 280, EAST), vehicle=OTHER_VEHICLE, start_cut=6, mid_after=6),
     # 9: the last drive of the day, right across the town.
     Level("Walk to your car. Pick up the student at the square, stop for fuel, and drive them to the college "
           "in the far north-east.",
-          avenue_lane(3, -440), [("gate", across_avenue(3, -275)), ("gate", across_street(4, -165)),
-                                 ("pickup", dict(avenue=4, along=-55, student=True)), ("gate", across_street(5, -55)),
-                                 ("petrol",), ("gate", across_street(6, 55)), ("gate", across_avenue(6, 275)),
-                                 ("gate", across_street(8, 275)), ("gate", across_avenue(9, 385)),
+          avenue_lane(3, -440), [on_avenue(3, -275), on_street(4, -165),
+                                 ("pickup", dict(avenue=4, along=-55, student=True)), on_street(5, -55),
+                                 ("petrol",), on_street(6, 55), on_avenue(6, 275),
+                                 on_street(8, 275), on_avenue(9, 385),
                                  ("dropoff", dict(avenue=9, along=470))],
           avenue_lane(9, 520), on_foot=True, start_cut=5, mid_after=4),
 ]
@@ -161,7 +187,7 @@ CAPTIONS = [
     (None, ("Dust everywhere on these roads...", "Time for a wash."), None),
     (("The trailer is full of furniture", "for the new house."), ("Easy round the corners with that trailer!",),
      ("The furniture has arrived.", "Time to unpack.")),
-    (("The school bus is ready.", "The students are waiting at their stops."), None,
+    (("The school bus is ready.", "The students are waiting at their stop."), None,
      ("Everyone is at school on time.",)),
     (("The van is loaded with parcels.",), ("Half the parcels are out.", "Keep going!"),
      ("All parcels delivered,", "and the van is back at the depot.")),
@@ -187,17 +213,20 @@ def minimap_mark(color):
     return {"type": "MinimapItem", "fields": {"color": color}}
 
 
-def gate(id_, spot, reached=()):
-    """A checkpoint arch across the road. Reaching it moves the level on to the next target; when it
-    is passed (switched off as the next one shows) it switches on the objects in `reached`."""
-    arch = {"id": id_ + "Arch", "name": "Arch", "children": [
+def gate(id_, spot, reached=(), depth=2, centre=-LANE_OFFSET):
+    """A checkpoint arch across the road, at a spot on its lane (the target the path line leads to,
+    so the way shown keeps to the lane); the road's middle is `centre` metres to the spot's right.
+    Reaching it (a trigger `depth` metres deep across the whole road) moves the level on to the next
+    target; when it is passed (switched off as the next one shows) it switches on the objects in
+    `reached`."""
+    arch = {"id": id_ + "Arch", "name": "Arch", "position": [centre, 0, 0], "children": [
         box("PostLeft", "Gate", [-4, 2, 0], [0.4, 4, 0.4]), box("PostRight", "Gate", [4, 2, 0], [0.4, 4, 0.4]),
         box("Beam", "Gate", [0, 4.1, 0], [8.4, 0.5, 0.4]),
         box("Banner", "GateBanner", [0, 3.55, 0], [5.6, 0.6, 0.1])]}
     return point(id_, spot, active=False, components=[
         {"type": "OnOFFActive", "fields": {"UseTrigger": True, "isplaySound": True, "Target": arch["id"],
                                            "DisableObject": list(reached)}},
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [8, 4, 2], "center": [0, 2, 0]}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [9, 4, depth], "center": [centre, 2, 0]}},
         minimap_mark("#ffd000")], children=[arch])
 
 
@@ -306,14 +335,25 @@ def level_root(i, level):
     mid_cue_id = p + "MidCue" if level.mid_after else None
     finish = level.finish
     assert finish or level.route[-1] == ("wash",), "level %d: only the car wash ends a level without a goal" % i
+    spots = {}  # the gates' spots, by route position
+    last = level.start[0]
     for n, stop in enumerate(level.route):
+        turn_from = road_of(level.route[n - 1]) if n else None
+        if turn_from and road_of(stop) and turn_from[0] != road_of(stop)[0]:
+            id_ = "%sCrossing%d" % (p, n)
+            spot = on_lane(turn_from, crossing_of(turn_from, road_of(stop)), last)
+            children.append(gate(id_, spot, depth=6))
+            chain.append(id_)
+            last = spot[0]
         if stop[0] == "gate":
             id_ = "%sGate%d" % (p, n)
             gates += 1
-            children.append(gate(id_, stop[1], [mid_cue_id] if gates == level.mid_after else []))
+            spots[n] = on_lane(stop[1], stop[2], last)
+            children.append(gate(id_, spots[n], [mid_cue_id] if gates == level.mid_after else []))
         else:
             objects, id_ = place("%s%s%d" % (p, stop[0].capitalize(), n), stop)
             children += objects
+        last = next(o["position"] for o in children if o.get("id") == id_) if stop[0] != "gate" else spots[n][0]
         chain.append(id_)
     end_id = p + ("OtherEnd" if level.vehicle == OTHER_VEHICLE else "CarEnd")
     if finish:
@@ -334,7 +374,7 @@ def level_root(i, level):
         refs["StartCutCam"] = cut
     if level.mid_after:
         cut = p + "MidCut"
-        ahead = [s for s in level.route if s[0] == "gate"][level.mid_after][1]
+        ahead = [spots[n] for n in sorted(spots)][level.mid_after]
         children.append(pointer(cut + "Pointer", ahead))
         children.append(mid_cue(mid_cue_id))
         children.append(cut_scene(cut, "MidLevelCutScene", 4, ahead, 10, 18, 9, lines["MidCut"],

@@ -55,7 +55,7 @@ def wheel(id_, position, radius):
         mesh("Hub", "Cylinder", "Rims", [0, 0, 0], [d * 0.55, 0.31, d * 0.55], rotation=[0, 0, 90])]}
 
 
-def other_vehicle(id_, name, length, width, look, wheel_base, door, seat, seats):
+def other_vehicle(id_, name, length, width, look, wheel_base, steer, door, seat, seats):
     """A drivable vehicle facing +z: the level controller places it and hands it to the player.
     Tagged as the player's so the destination marker and the checkpoints take it."""
     z = wheel_base / 2
@@ -66,7 +66,7 @@ def other_vehicle(id_, name, length, width, look, wheel_base, door, seat, seats)
     return {"id": id_, "name": name, "tag": "Player", "active": False, "position": [0, 0, -60], "components": [
         {"type": "RigidBody", "fields": {"mass": 4000}},
         {"type": "BoxCollider", "fields": {"size": [width, 2.6, length], "center": [0, 1.7, 0]}},
-        {"type": "CarController", "fields": {"wheelBase": wheel_base, "trackWidth": width - 0.3,
+        {"type": "CarController", "fields": {"wheelBase": wheel_base, "trackWidth": width - 0.3, "maxSteerAngle": steer,
                                              "wheelObjects": [w["id"] for w in wheels]}},
         {"type": "MinimapCamera"}, {"type": "MinimapItem", "fields": {"color": "#2080ff"}},
         {"type": "PlayerManager", "fields": {"DestinationPath": path, **passenger_rig(id_, seats)}}],
@@ -97,7 +97,8 @@ def bus():
         box("HeadLights", "HeadLight", [0, 0.95, 4.82], [2.0, 0.16, 0.05]),
         box("TailLights", "TailLight", [0, 0.95, -4.82], [2.0, 0.16, 0.05]),
         box("Sign", "Trim", [0, 2.45, 4.83], [1.4, 0.3, 0.04])]
-    return other_vehicle("bus", "SchoolBus", 9.8, 2.5, look, 5.6, [2.1, 0, 3.9], [0.5, 0.7, 0], 8)
+    # The wheels well under the body and a wide lock, so the bus takes a corner of the town's roads.
+    return other_vehicle("bus", "SchoolBus", 9.8, 2.5, look, 4.8, 45, [2.1, 0, 3.9], [0.5, 0.7, 0], 8)
 
 
 def van():
@@ -119,7 +120,7 @@ def van():
         {"id": "vanSideDoorOpen", "name": "SideDoorOpen", "active": False, "children": [
             box("Panel", "VanWhite", [1.2, 1.55, -1.7], [0.05, 1.9, 1.4]),
             box("Parcels", "Parcel", [0.6, 1.0, -0.4], [0.8, 0.6, 1.0])]}]
-    return other_vehicle("van", "DeliveryVan", 5.8, 2.2, look, 3.4, [1.9, 0, 1.9], [0.5, 0.6, 2.0], 1)
+    return other_vehicle("van", "DeliveryVan", 5.8, 2.2, look, 3.4, 40, [1.9, 0, 1.9], [0.5, 0.6, 2.0], 1)
 
 
 def van_door_cut():
