@@ -242,11 +242,12 @@ def look_at(eye, at):
     return [round(pitch, 1), round(yaw, 1), 0]
 
 
-def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), on_stopped=()):
+def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), cue=None):
     """A cut-scene: a timeline player and its camera, which glides in towards `spot` from `right`
     metres to its right, `back` metres behind and `height` up; its caption on the HUD (shown while it
     plays) says `lines` in turn; `props` are (object id, seconds) shown from then until just before
-    the end."""
+    the end; `cue` is an object switched on just before the end (or at once when a skip hurries to
+    the end), and left on."""
     at = list(spot[0])
     at[1] = 1
 
@@ -266,8 +267,9 @@ def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), o
         "activationTracks": [{"target": prop, "keys": [{"time": 0, "active": False}, {"time": shown, "active": True},
                                                       {"time": duration - 0.5, "active": False}]}
                              for prop, shown in props]}
-    if on_stopped:
-        fields["onStopped"] = list(on_stopped)
+    if cue:
+        fields["activationTracks"].append({"target": cue, "keys": [{"time": 0, "active": False},
+                                                                   {"time": duration - 0.3, "active": True}]})
     return {"id": id_, "name": name, "active": False, "components": [
         {"type": "TimelinePlayer", "fields": fields},
         {"type": "OnOFFActive", "fields": {"EnableObject": [id_ + "Caption"]}}],
@@ -291,12 +293,22 @@ def pointer(id_, spot):
                          box("HeadRight", "Gate", [0.45, 0, 0], [0.35, 1.3, 0.5], rotation=[0, 0, -40])]}
 
 
+def cue(id_, name, calls):
+    """Switched on, a moment later it makes `calls`."""
+    return {"id": id_, "name": name, "active": False, "components": [{"type": "TimelinePlayer", "fields": {
+        "duration": 0.2, "onStopped": calls}}]}
+
+
 def mid_cue(id_):
-    """Switched on as the gate before the mid-level cut-scene is passed: a moment later it stops the
-    car and starts the cut-scene (the controller plays the level's mid-level cut-scene)."""
-    return {"id": id_, "name": "MidLevelCue", "active": False, "components": [{"type": "TimelinePlayer", "fields": {
-        "duration": 0.2, "onStopped": [call("levelManager", "GamePlayHandler", "StopCar"),
-                                       call("levelManager", "GamePlayHandler", "ShowMidLevelCutCam")]}}]}
+    """Switched on as the gate before the mid-level cut-scene is passed: it stops the car and starts
+    the cut-scene (the controller plays the level's mid-level cut-scene)."""
+    return cue(id_, "MidLevelCue", [call("levelManager", "GamePlayHandler", "StopCar"),
+                                    call("levelManager", "GamePlayHandler", "ShowMidLevelCutCam")])
+
+
+def controls_cue(id_):
+    """Switched on as the mid-level cut-scene ends: the controls come back and the car goes on."""
+    return cue(id_, "ControlsCue", [call("canvas", "UIManager", "ActiveCurrentControlsUI")])
 
 
 def place(prefix, stop):
@@ -377,8 +389,9 @@ def level_root(i, level):
         ahead = [spots[n] for n in sorted(spots)][level.mid_after]
         children.append(pointer(cut + "Pointer", ahead))
         children.append(mid_cue(mid_cue_id))
+        children.append(controls_cue(cut + "Controls"))
         children.append(cut_scene(cut, "MidLevelCutScene", 4, ahead, 10, 18, 9, lines["MidCut"],
-                                  [(cut + "Pointer", 0.5)], [call("canvas", "UIManager", "ActiveCurrentControlsUI")]))
+                                  [(cut + "Pointer", 0.5)], cut + "Controls"))
         refs["MidlvelCutCam"] = [cut]
     if level.end_cut:
         cut = p + "EndCut"
