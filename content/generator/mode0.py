@@ -81,11 +81,13 @@ class Level:
     on the roads. `mid_after` is the number of the route's gate after which the mid-level cut-scene
     plays. An on-foot
     start puts the character `foot_start` (right, ahead) metres from the car, by default on the
-    sidewalk behind it."""
+    sidewalk behind it. `end_switches` are what the end cut-scene switches (cut_scene's `switches`)."""
 
     def __init__(self, objective, start, route, finish, on_foot=False, vehicle=PLAYER_CAR, start_cut=None,
-                 mid_after=None, end_cut=9, dirty=False, getting_dirty=False, trailer=False, foot_start=(4.5, -12)):
+                 mid_after=None, end_cut=9, dirty=False, getting_dirty=False, trailer=False, foot_start=(4.5, -12),
+                 end_switches=()):
         self.objective = objective
+        self.end_switches = end_switches
         self.foot_start = foot_start
         self.start = start
         self.route = route
@@ -144,7 +146,8 @@ LEVELS = [
                                        on_street(6, -55), on_street(6, 165),
                                        on_avenue(7, 55), on_avenue(7, -165),
                                        on_street(3, 275), on_street(3, 385)],
-          street_lane(3, 480, EAST), start_cut=6, mid_after=4, trailer=True),
+          street_lane(3, 480, EAST), start_cut=6, mid_after=4, trailer=True,
+          end_switches=[("trailerDoorOpen", 2, True), ("trailerDoorClosed", 2, False)]),
     # 7: the school bus: students at the stop, then across town to school. (A vehicle's seats, once
     # taken, stay taken: one pick-up per level.)
     Level("Drive the school bus. Pick up the students at the bus stop and take them to school.",
@@ -161,7 +164,8 @@ LEVELS = [
                                        on_avenue(1, -55), on_avenue(1, -275),
                                        on_street(1, -275), on_street(1, -55),
                                        on_street(1, 165)],
-          street_lane(1, 280, EAST), vehicle=OTHER_VEHICLE, start_cut=6, mid_after=6),
+          street_lane(1, 280, EAST), vehicle=OTHER_VEHICLE, start_cut=6, mid_after=6,
+          end_switches=[("vanSideDoorOpen", 2, True), ("vanSideDoor", 2, False)]),
     # 9: the last drive of the day, right across the town.
     Level("Walk to your car. Pick up the student at the square, stop for fuel, and drive them to the college "
           "in the far north-east.",
@@ -242,13 +246,15 @@ def look_at(eye, at):
     return [round(pitch, 1), round(yaw, 1), 0]
 
 
-def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), cue=None):
+def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), cue=None, switches=(), look=0):
     """A cut-scene: a timeline player and its camera, which glides in towards `spot` from `right`
-    metres to its right, `back` metres behind and `height` up; its caption on the HUD (shown while it
+    metres to its right, `back` metres behind (ahead when negative) and `height` up, looking at the
+    point `look` metres ahead of the spot; its caption on the HUD (shown while it
     plays) says `lines` in turn; `props` are (object id, seconds) shown from then until just before
     the end; `cue` is an object switched on just before the end (or at once when a skip hurries to
-    the end), and left on."""
-    at = list(spot[0])
+    the end), and left on; `switches` are (object id, seconds, active): the object is switched so
+    then and stays so."""
+    at = beside(spot, 0, look)
     at[1] = 1
 
     def eye(share):
@@ -267,6 +273,9 @@ def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), c
         "activationTracks": [{"target": prop, "keys": [{"time": 0, "active": False}, {"time": shown, "active": True},
                                                       {"time": duration - 0.5, "active": False}]}
                              for prop, shown in props]}
+    for target, at, active in switches:
+        fields["activationTracks"].append({"target": target, "keys": [{"time": 0, "active": not active},
+                                                                      {"time": at, "active": active}]})
     if cue:
         fields["activationTracks"].append({"target": cue, "keys": [{"time": 0, "active": False},
                                                                    {"time": duration - 0.3, "active": True}]})
@@ -278,10 +287,10 @@ def cut_scene(id_, name, duration, spot, right, back, height, lines, props=(), c
 
 
 def sparkle(id_, position, color):
-    """A burst of sparks that a cut-scene shows."""
-    return {"id": id_, "name": "Sparkle", "active": False, "position": [position[0], 1.5, position[2]],
+    """A fountain of sparks that a cut-scene shows."""
+    return {"id": id_, "name": "Sparkle", "active": False, "position": [position[0], 1.8, position[2]],
             "components": [{"type": "ParticleEffect", "fields": {
-                "color": color, "size": 0.2, "rate": 40, "lifetime": 1.2, "speed": 4, "spread": 1.5}}]}
+                "color": color, "size": 0.14, "rate": 30, "lifetime": 0.9, "speed": 2.5, "spread": 0.8}}]}
 
 
 def pointer(id_, spot):
@@ -394,10 +403,10 @@ def level_root(i, level):
                                   [(cut + "Pointer", 0.5)], cut + "Controls"))
         refs["MidlvelCutCam"] = [cut]
     if level.end_cut:
+        # From ahead of the goal, looking back at the vehicle stopped short of it.
         cut = p + "EndCut"
-        children.append(sparkle(cut + "Sparkle", finish[0], "#ffd040e0"))
-        children.append(cut_scene(cut, "EndCutScene", level.end_cut, finish, 8, 10, 4, lines["EndCut"],
-                                  [(cut + "Sparkle", 1.5)]))
+        children.append(cut_scene(cut, "EndCutScene", level.end_cut, finish, -5, -16, 5, lines["EndCut"],
+                                  switches=level.end_switches, look=-7))
         refs["EndCutCam"] = cut
     refs["NextDetinationTarget"] = chain
     for part, text in zip(("StartCut", "MidCut", "EndCut"), CAPTIONS[i]):
