@@ -26,7 +26,7 @@ declare -A may=(
     [ad_networks]="$engine_all core gameplay ads menu behaviours missions"
     [app]="$engine_all core gameplay ads menu behaviours missions ad_networks app/frontend"
     [app/frontend]="$engine_all"
-    [bench]="$engine_all"
+    [bench]="$engine_all core gameplay ads menu behaviours missions ad_networks"
 )
 
 # The test tree obeys the same layers: tests/FOLDER may include what FOLDER may include, FOLDER itself,

@@ -75,6 +75,7 @@ def car():
     doors = [box("DoorLeft", "CarPaint", [-0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorLeft"),
              box("DoorRight", "CarPaint", [0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorRight")]
     return {"id": "car", "name": "PlayerCar", "tag": "Player", "active": False, "position": [0, 0, -40],
+            "layer": 16,  # PLAYER_LAYER (layout.py): the pedestrians' spawners look for it
             "components": [
                 {"type": "RigidBody", "fields": {"mass": 1200}},
                 {"type": "BoxCollider", "fields": {"size": [2, 1.5, 4.5], "center": [0, 1.1, 0]}},

@@ -1,21 +1,24 @@
-"""The town: grass, roads with lane marks, blocks with sidewalks, kerbs and buildings, pedestrians, traffic."""
+"""The town's ground: grass, roads with their marks and zebra crossings, and the blocks: raised
+sidewalks with kerbs, corners cut to road level, lay-bys with parked cars, the buildings, trees,
+street lights, benches and traffic lights. The blocks kept for places get their ground only: a lot at
+road level with driveways (or, for the square, raised paving) inside a sidewalk ring.
+
+Every raised surface is a box with its own collider and navigation surface on its top, so people walk
+the sidewalks at their height; the road level is the ground's surface (gameplay.py).
+"""
+from buildings import block_buildings
 from layout import *
-from people import person_look
-from cars import traffic_car
 from scene_json import box, mesh
+from street_furniture import PARKED_PAINTS, place
 
 
-def segments(crossings, low, high):
-    """The stretches of a road between the roads crossing it, as (start, end) pairs."""
-    edges = [low] + [c for c in crossings if low < c < high] + [high]
-    half = ROAD_WIDTH / 2
-    out = []
-    for a, b in zip(edges, edges[1:]):
-        start = a + (half if a != low else 0)
-        end = b - (half if b != high else 0)
-        if end - start > 1:
-            out.append((start, end))
-    return out
+LAYBY_DEPTH = 2.2
+DRIVEWAY = 12  # metres of a lot's side open to the road
+CAR_PITCH = 6.5
+GREEN_AVENUES = {1, 3, 5, 7, 9}  # roads lined with trees, by index
+GREEN_STREETS = {2, 4, 6, 8}
+SIGNALLED = {1, 3, 5, 7, 9}  # crossings of these avenues and streets have traffic lights
+LOT_LOOKS = {"Square": "SquarePaving"}
 
 
 def grass():
@@ -31,105 +34,221 @@ def grass():
     ]
 
 
+def segments(crossings, low, high, margin):
+    """The stretches of a road between the roads crossing it, as (start, end) pairs, `margin` short
+    of each crossing's centre."""
+    edges = [low] + [c for c in crossings if low < c < high] + [high]
+    out = []
+    for a, b in zip(edges, edges[1:]):
+        start = a + (margin if a != low else 0)
+        end = b - (margin if b != high else 0)
+        if end - start > 1:
+            out.append((start, end))
+    return out
+
+
+def zebras():
+    """A zebra crossing on each arm of every crossing that has a block's corner at both its ends."""
+    out = []
+    for x in AVENUES:
+        for z in STREETS:
+            for dz in (-CROSSING_AT, CROSSING_AT):  # across the avenue, south and north of the crossing
+                if block_of(x - CROSSING_AT, z + dz) and block_of(x + CROSSING_AT, z + dz):
+                    out.append(mesh("Zebra", "Dashes", "LaneMark", [x, 0.006, z + dz],
+                                    [CROSSING_DEPTH, 1, ROAD_WIDTH], rotation=[0, 90, 0]))
+            for dx in (-CROSSING_AT, CROSSING_AT):  # across the street, west and east of it
+                if block_of(x + dx, z - CROSSING_AT) and block_of(x + dx, z + CROSSING_AT):
+                    out.append(mesh("Zebra", "Dashes", "LaneMark", [x + dx, 0.006, z], [CROSSING_DEPTH, 1, ROAD_WIDTH]))
+    return out
+
+
 def roads():
     width_x = TOWN_X[1] - TOWN_X[0]
     depth_z = TOWN_Z[1] - TOWN_Z[0]
     centre = [(TOWN_X[0] + TOWN_X[1]) / 2, -0.05, (TOWN_Z[0] + TOWN_Z[1]) / 2]
     parts = [box("Asphalt", "Asphalt", centre, [width_x, 0.1, depth_z])]
+    margin = CROSSING_AT + CROSSING_DEPTH / 2 + 1  # the centre line stops short of the zebras
     for x in AVENUES:
-        for i, (a, b) in enumerate(segments(STREETS, TOWN_Z[0], TOWN_Z[1])):
-            parts.append(mesh("Avenue%d_%d" % (x, i), "Dashes", "LaneMark", [x, 0.005, (a + b) / 2], [0.15, 1, b - a]))
+        for a, b in segments(STREETS, TOWN_Z[0], TOWN_Z[1], margin):
+            parts.append(mesh("CentreLine", "Dashes", "LaneMark", [x, 0.005, (a + b) / 2], [0.15, 1, b - a]))
     for z in STREETS:
-        for i, (a, b) in enumerate(segments(AVENUES, TOWN_X[0], TOWN_X[1])):
-            parts.append(mesh("Street%d_%d" % (z, i), "Dashes", "LaneMark", [(a + b) / 2, 0.005, z], [0.15, 1, b - a],
+        for a, b in segments(AVENUES, TOWN_X[0], TOWN_X[1], margin):
+            parts.append(mesh("CentreLine", "Dashes", "LaneMark", [(a + b) / 2, 0.005, z], [0.15, 1, b - a],
                               rotation=[0, 90, 0]))
-    return {"id": "roads", "name": "Roads", "children": parts}
+    return {"id": "roads", "name": "Roads", "children": parts + zebras()}
 
 
-BUILDING_LOOKS = ["BuildingBrick", "BuildingSand", "BuildingBlue", "BuildingGrey", "BuildingCream", "BuildingGreen"]
+class Side:
+    """One side of a block, seen from its road: `along` runs from one corner to the other, `inward`
+    from the road's edge into the block; positions are local to the block's centre."""
+
+    def __init__(self, name, w, d):
+        self.name = name
+        self.w, self.d = w, d
+        self.length = d if name in ("West", "East") else w
+        self.yaw = {"West": 270, "East": 90, "South": 180, "North": 0}[name]  # facing the road
+
+    def point(self, along, inward, y=0.0):
+        w, d = self.w / 2, self.d / 2
+        x, z = {"West": (-w + inward, -d + along), "East": (w - inward, -d + along),
+                "South": (-w + along, -d + inward), "North": (-w + along, d - inward)}[self.name]
+        return [round(x, 3), y, round(z, 3)]
+
+    def rect(self, name, material, a, b, c, e, height):
+        """A box over along a..b and inward c..e, `height` tall on the road's level."""
+        centre = self.point((a + b) / 2, (c + e) / 2, height / 2)
+        across = [e - c, height, b - a] if self.name in ("West", "East") else [b - a, height, e - c]
+        return box(name, material, centre, [round(v, 3) for v in across])
 
 
-def block(name, x0, x1, z0, z1, rng):
-    """A raised sidewalk with kerbs round it and buildings on it."""
-    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+def raised(o):
+    """A raised box one walks and drives into: a collider, and a walkable top."""
+    o["components"] += [{"type": "BoxCollider"}, {"type": "NavSurface", "fields": {"size": [1, 1, 1]}}]
+    o["layer"] = SIDEWALK_LAYER
+    return o
+
+
+def side_ground(side, gaps):
+    """The side's sidewalk and kerb between the corners, broken by `gaps`: (a, b, depth) stretches of
+    road level `depth` deep (a driveway is the whole sidewalk deep, a lay-by less), kerbed behind."""
+    h, k = SIDEWALK_HEIGHT, KERB_WIDTH
+    out = []
+    stops = [(CORNER, CORNER, 0)] + sorted(gaps) + [(side.length - CORNER, side.length - CORNER, 0)]
+    for (_, start, _), (end, _, _) in zip(stops, stops[1:]):
+        if end - start > 0.1:
+            out.append(raised(side.rect("Sidewalk", "Sidewalk", start, end, k, SIDEWALK_WIDTH, h)))
+            out.append(side.rect("Kerb", "Kerb", start, end, 0, k, h))
+    for a, b, depth in gaps:
+        if depth < SIDEWALK_WIDTH:
+            out.append(raised(side.rect("Sidewalk", "Sidewalk", a, b, depth + k, SIDEWALK_WIDTH, h)))
+            out.append(side.rect("Kerb", "Kerb", a, b, depth, depth + k, h))
+    return out
+
+
+def in_gap(along, gaps):
+    return any(a - 1 <= along <= b + 1 for a, b, _ in gaps)
+
+
+def block_ground(w, d, interior_look, interior_raised, gaps_by_side):
+    """The block's ground: its middle, four sides and four corners cut to road level."""
+    inner = [w - 2 * SIDEWALK_WIDTH, d - 2 * SIDEWALK_WIDTH]
+    if interior_raised:
+        middle = raised(box("Middle", interior_look, [0, SIDEWALK_HEIGHT / 2, 0], [inner[0], SIDEWALK_HEIGHT, inner[1]]))
+    else:
+        middle = box("Lot", interior_look, [0, 0.005, 0], [inner[0], 0.01, inner[1]])
+    out = [middle]
+    for name in ("West", "East", "South", "North"):
+        out += side_ground(Side(name, w, d), gaps_by_side.get(name, []))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            out.append(box("Corner", "CornerPaving", [sx * (w - CORNER) / 2, 0.01, sz * (d - CORNER) / 2],
+                           [CORNER, 0.02, CORNER]))
+    return out
+
+
+def furniture(ids, sides, gaps_by_side, i, j, benches):
+    """Street lights on every side, trees on the green roads' sides, a bench under a tree."""
+    out = []
+    for side in sides:
+        gaps = gaps_by_side.get(side.name, [])
+        for along in (25, 75):
+            if not in_gap(along, gaps):
+                out.append(place("StreetLight", ids.next("light"), side.point(along, 0.6, SIDEWALK_HEIGHT), side.yaw))
+        green_road = (side.name == "West" and i in GREEN_AVENUES or side.name == "East" and i + 1 in GREEN_AVENUES
+                      or side.name == "South" and j in GREEN_STREETS or side.name == "North" and j + 1 in GREEN_STREETS)
+        if not green_road:
+            continue
+        for along in (12, 38, 62, 88):
+            if not in_gap(along, gaps):
+                out.append(place("Tree", ids.next("tree"), side.point(along, 1.1, SIDEWALK_HEIGHT)))
+        if benches and not in_gap(50, gaps):
+            out.append(place("Bench", ids.next("bench"), side.point(50, 3.4, SIDEWALK_HEIGHT), side.yaw))
+            benches = False
+    return out
+
+
+def parked_cars(ids, side, gap, rng):
+    """Cars parked nose to tail in a lay-by, facing the way the near lane drives."""
+    a, b, _ = gap
+    yaw = {"West": 0, "East": 180, "South": 90, "North": 270}[side.name]
+    out = []
+    slots = int((b - a) // CAR_PITCH)
+    for s in range(slots):
+        if rng.random() < 0.75:
+            along = a + (b - a - slots * CAR_PITCH) / 2 + CAR_PITCH * (s + 0.5)
+            paint = rng.choice(PARKED_PAINTS)
+            out.append(place("Parked" + paint, ids.next("parked"), side.point(along, LAYBY_DEPTH / 2), yaw))
+    return out
+
+
+class Ids:
+    """Numbered ids, one counter per kind."""
+
+    def __init__(self):
+        self.counts = {}
+
+    def next(self, kind):
+        n = self.counts.get(kind, 0)
+        self.counts[kind] = n + 1
+        return "%s%d" % (kind, n)
+
+
+def built_block(ids, i, j, rng):
+    x0, x1, z0, z1 = block_bounds(i, j)
     w, d = x1 - x0, z1 - z0
-    h = SIDEWALK_HEIGHT
-    children = [
-        box("Sidewalk", "Sidewalk", [0, h / 2, 0], [w - 2 * KERB_WIDTH, h, d - 2 * KERB_WIDTH]),
-        box("KerbWest", "Kerb", [-w / 2 + KERB_WIDTH / 2, h / 2, 0], [KERB_WIDTH, h, d]),
-        box("KerbEast", "Kerb", [w / 2 - KERB_WIDTH / 2, h / 2, 0], [KERB_WIDTH, h, d]),
-        box("KerbSouth", "Kerb", [0, h / 2, -d / 2 + KERB_WIDTH / 2], [w - 2 * KERB_WIDTH, h, KERB_WIDTH]),
-        box("KerbNorth", "Kerb", [0, h / 2, d / 2 - KERB_WIDTH / 2], [w - 2 * KERB_WIDTH, h, KERB_WIDTH]),
-    ]
-    components = [{"type": "BoxCollider", "fields": {"size": [w, h, d], "center": [0, h / 2, 0]}}]
-    # Buildings stand 4 m in from the kerb, two or three along each block, in a row on each long side.
-    inner_w, inner_d = w - 8, d - 8
-    count = 2 if d < 60 else 3
-    lot = inner_d / count
-    for side in (-1, 1):
-        for i in range(count):
-            bw = inner_w / 2 - 2
-            bd = lot - 3
-            height = rng.choice([8, 11, 14, 18, 24])
-            bx = side * (inner_w / 4 + 1)
-            bz = -inner_d / 2 + lot * (i + 0.5)
-            look = rng.choice(BUILDING_LOOKS)
-            children.append({"name": "Building", "position": [bx, h, bz], "components": [
-                {"type": "BoxCollider", "fields": {"size": [bw, height, bd], "center": [0, height / 2, 0]}},
-                {"type": "NavObstacle", "fields": {"size": [bw, height, bd]}}], "children": [
-                box("Walls", look, [0, height / 2, 0], [bw, height, bd]),
-                box("Roof", "Roof", [0, height + 0.15, 0], [bw + 0.4, 0.3, bd + 0.4]),
-                # A band of windows on the side that faces the avenue.
-                box("Windows", "Window", [-side * (bw / 2 + 0.02), height / 2 + 1, 0], [0.05, height - 4, bd - 2])]})
-    return {"name": name, "position": [cx, 0, cz], "components": components, "children": children}
+    sides = [Side(n, w, d) for n in ("West", "East", "South", "North")]
+    gaps = {}
+    pick = (i * 3 + j) % 4
+    if pick in (0, 2):
+        gaps[("East", "West")[pick // 2]] = [(30, 70, LAYBY_DEPTH)]
+    children = block_ground(w, d, "Courtyard", True, gaps)
+    centre = block_centre(i, j)
+    distance = (centre[0] ** 2 + centre[2] ** 2) ** 0.5
+    children += block_buildings(rng, x0, x1, z0, z1, distance)
+    children += furniture(ids, sides, gaps, i, j, benches=True)
+    for side in sides:
+        for gap in gaps.get(side.name, []):
+            children += parked_cars(ids, side, gap, rng)
+    return {"name": "Block%d_%d" % (i, j), "position": centre, "children": children}
+
+
+def place_block(ids, name, i, j):
+    """A place's block: its lot (or the square's paving) inside a sidewalk ring, open to the road
+    in the middle of each side unless it is the square. Its id is "place" + the place's name."""
+    x0, x1, z0, z1 = block_bounds(i, j)
+    w, d = x1 - x0, z1 - z0
+    square = name == "Square"
+    sides = [Side(n, w, d) for n in ("West", "East", "South", "North")]
+    gaps = {} if square else {
+        s.name: [(s.length / 2 - DRIVEWAY / 2, s.length / 2 + DRIVEWAY / 2, SIDEWALK_WIDTH)] for s in sides}
+    children = block_ground(w, d, LOT_LOOKS.get(name, "LotAsphalt"), square, gaps)
+    children += furniture(ids, sides, gaps, i, j, benches=False)
+    return {"id": "place" + name, "name": name, "position": block_centre(i, j), "children": children}
+
+
+def traffic_lights(ids):
+    """Signals at the crossings of the SIGNALLED roads, one on each corner facing the traffic that
+    comes towards it on the near lane."""
+    out = []
+    reach = ROAD_WIDTH / 2 + 0.6
+    for a in SIGNALLED:
+        for s in SIGNALLED:
+            x, z = AVENUES[a], STREETS[s]
+            for dx, dz, yaw in ((1, -1, 180), (-1, 1, 0), (-1, -1, 270), (1, 1, 90)):
+                at = [x + dx * reach, 0, z + dz * reach]
+                if block_of(at[0], at[2]):
+                    out.append(place("TrafficLight", ids.next("signal"), at, yaw))
+    return out
 
 
 def blocks(rng):
-    """Every block of the grid but the places' ones, built up."""
-    places = set(PLACES.values())
+    """Every block of the grid: built up, or the ground of a place."""
+    ids = Ids()
     out = []
     for i in range(len(AVENUES) - 1):
         for j in range(len(STREETS) - 1):
-            if (i, j) not in places:
-                out.append(block("Block%d_%d" % (i, j), *block_bounds(i, j), rng))
-    return {"id": "blocks", "name": "Blocks", "children": out}
-
-
-def pedestrians(rng):
-    people = []
-    shirts = ["ShirtRed", "ShirtBlue", "ShirtGreen"]
-    spots = []
-    for x in AVENUES[4:7]:
-        for z in range(-15, 245, 37):
-            if any(abs(z - s) < 8 for s in STREETS):
-                continue
-            spots.append([x + rng.choice([-1, 1]) * (ROAD_WIDTH / 2 + 1.5), SIDEWALK_HEIGHT, z])
-    for i, at in enumerate(spots):
-        people.append({"id": "pedestrian%d" % i, "name": "Pedestrian", "tag": "people", "position": at,
-                       "rotation": [0, rng.choice([0, 90, 180, 270]), 0], "components": [
-                           {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}},
-                           {"type": "RigidBody", "fields": {"isKinematic": True}}, {"type": "RagDoll"}],
-                       "children": person_look(shirts[i % len(shirts)])})
-    return {"id": "walkingPeople", "name": "WalkingPeople", "children": people}
-
-
-def traffic():
-    lanes = []
-    low, high = TOWN_Z[0] + 5, TOWN_Z[1] - 5
-    for x in AVENUES:
-        for direction, offset in ((1, LANE_OFFSET), (-1, -LANE_OFFSET)):
-            if x == 0 and direction == 1:
-                continue  # the player's lane stays free for the level
-            lanes.append({"id": "lane%d%s" % (x, "N" if direction == 1 else "S"), "name": "Lane",
-                          "position": [x + offset, 0, 0], "components": [{"type": "RoadLane", "fields": {
-                              "points": [[0, 0, low], [0, 0, high]], "direction": direction, "speedLimit": 9}}]})
-    models = [traffic_car("trafficRed", "TrafficRed"), traffic_car("trafficBlue", "TrafficBlue"),
-              traffic_car("trafficWhite", "TrafficWhite"), traffic_car("trafficYellow", "TrafficYellow")]
-    return [
-        {"id": "lanes", "name": "Lanes", "children": lanes},
-        # The cars the traffic copies; never shown themselves.
-        {"id": "trafficModels", "name": "TrafficModels", "active": False, "children": models},
-        {"id": "trafficCars", "name": "TrafficCars"},
-        {"id": "traffic", "name": "Traffic", "active": False, "components": [{"type": "TrafficSystem", "fields": {
-            "holder": "trafficCars", "lanes": [l["id"] for l in lanes], "carTemplates": [m["id"] for m in models],
-            "maxCars": 10, "spawnRadius": 140, "minSpawnDistance": 35, "despawnRadius": 180, "spawnSpacing": 18}}]}]
+            if built_up(i, j):
+                out.append(built_block(ids, i, j, rng))
+    for name, (i, j) in PLACES.items():
+        out.append(place_block(ids, name, i, j))
+    return {"id": "blocks", "name": "Blocks", "children": out + traffic_lights(ids)}

@@ -3,12 +3,16 @@ then the level controller, cameras, the player and the vehicles, the town and it
 import random
 
 from cars import car
-from city import blocks, grass, pedestrians, roads, traffic
+import pedestrians as walkers
+import street_furniture
+from city import blocks, grass, roads
 from hud import hud
 from layout import TOWN_X, TOWN_Z
 from levels import markers, level_manager
 from mode0 import captions as mode0_captions, levels as mode0_levels
+from pedestrians import pedestrians
 from people import player
+from traffic import traffic
 from places import car_wash_look, petrol_station_look
 from vehicles import bus, van, van_door_cut
 
@@ -38,6 +42,7 @@ def scene():
         {"id": "carHorn", "name": "CarHorn", "components": [
             {"type": "AudioSource", "fields": {"clip": "CarHorn", "playOnAwake": False}}]},
     ] + markers() + [
+        # The road level: walkable (the sidewalks' tops are walkable boxes of their own) and solid.
         {"id": "ground", "name": "Ground", "components": [
             {"type": "NavSurface", "fields": {"size": [TOWN_X[1] - TOWN_X[0], 0, TOWN_Z[1] - TOWN_Z[0]]}},
             {"type": "BoxCollider", "fields": {"size": [2400, 1, 2400], "center": [0, -0.5, 0]}}]},
@@ -46,4 +51,4 @@ def scene():
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
     ] + traffic() + mode0_roots
-    return {"objects": objects}
+    return {"templates": {**street_furniture.TEMPLATES, **walkers.TEMPLATES}, "objects": objects}

@@ -12,7 +12,7 @@ def hud(captions=()):
         "components": [rect((520, 44), (0, -112), (0.5, 1)), {"type": "TimerForAD", "fields": {
             # Driving time on a full tank: enough for the longest level at an easy pace, with the
             # low-fuel alarm for the last minute and a half.
-            "SetMaxValue": 480, "SettimeValue": 90,
+            "SetMaxValue": 600, "SettimeValue": 90,
             "FuleSliderGameplay": "fuelSlider", "FuleFuleImageGameplay": "fuelGauge", "FuleFillImage": "fuelFill",
             "FuleImage": "fuelIcon", "TimerObj": "timerObj", "TimerText": "timerText", "HandIndicator": "hand",
             "AlarmBtn": "alarm", "Alarm_Anim": "alarm", "AlarmSound": "alarm", "FulePanel": "fuelPanel",

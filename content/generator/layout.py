@@ -17,8 +17,20 @@ LANE_OFFSET = 2.5  # lane centre from the road's centre line
 SIDEWALK_HEIGHT = 0.15
 SIDEWALK_WIDTH = 4  # from the kerb to the buildings' front line
 KERB_WIDTH = 0.3
+# Each block's corners are paved at road level, SIDEWALK_WIDTH square: the kerb is cut there, so the
+# zebra crossings that land on them need no step and a car that cuts a corner does not hit a kerb.
+CORNER = SIDEWALK_WIDTH
+CROSSING_DEPTH = 3  # metres of zebra, along the road it crosses
+CROSSING_AT = ROAD_WIDTH / 2 + CORNER / 2  # from the crossing roads' centre to a zebra's middle
+WALK_LINE = 2.9  # pedestrians walk this far in from the road's edge
 TOWN_X = (AVENUES[0] - ROAD_WIDTH / 2, AVENUES[-1] + ROAD_WIDTH / 2)
 TOWN_Z = (STREETS[0] - ROAD_WIDTH / 2, STREETS[-1] + ROAD_WIDTH / 2)
+
+# Physics layers (pedestrians.py's collision_layers names them and says which pairs pass through).
+PLAYER_LAYER = 16  # the player and its car: the pedestrians' spawners look for them
+ZONE_LAYER = 17  # the spawners' triggers
+SIDEWALK_LAYER = 18  # raised ground: kerbs stop cars, while pedestrians step up as their route goes
+PEDESTRIAN_LAYER = 19
 
 # Blocks kept for places, by name: (i, j). The centre of the town is the crossing of avenue 5 and
 # street 5, at the origin.
@@ -35,6 +47,21 @@ def block_bounds(i, j):
     """(x0, x1, z0, z1) of block (i, j) inside its kerbs' outer edge (the road's edge)."""
     half = ROAD_WIDTH / 2
     return (AVENUES[i] + half, AVENUES[i + 1] - half, STREETS[j] + half, STREETS[j + 1] - half)
+
+
+def built_up(i, j):
+    """Whether block (i, j) is a block of buildings (inside the town and not kept for a place)."""
+    return 0 <= i < len(AVENUES) - 1 and 0 <= j < len(STREETS) - 1 and (i, j) not in PLACES.values()
+
+
+def block_of(x, z):
+    """The (i, j) of the block whose ground holds (x, z), or None on a road or outside the town."""
+    for i in range(len(AVENUES) - 1):
+        for j in range(len(STREETS) - 1):
+            x0, x1, z0, z1 = block_bounds(i, j)
+            if x0 <= x <= x1 and z0 <= z <= z1:
+                return (i, j)
+    return None
 
 
 def block_centre(i, j):

@@ -105,7 +105,7 @@ class Level:
 LEVELS = [
     # 0: a short first drive beside the square.
     Level("Walk to your car and get in. Then drive north through the two gates and stop at the square.",
-          avenue_lane(5, -330), [on_avenue(5, -262), on_avenue(5, -165)],
+          avenue_lane(5, -305), [on_avenue(5, -262), on_avenue(5, -165)],
           avenue_lane(5, -60), on_foot=True, start_cut=5, foot_start=(-2.3, -7)),
     # 1: checkpoints round the town centre, a look back at the half-way gate.
     Level("Pass all four checkpoints around the town centre, then park at the end of the road.",
@@ -142,23 +142,24 @@ LEVELS = [
           None, end_cut=None, getting_dirty=True, mid_after=3),
     # 6: a trailer of furniture to the east side.
     Level("Tow the trailer of furniture across town to the new house on the east side. Take the corners wide!",
-          avenue_lane(2, 330, SOUTH), [on_avenue(2, 165), on_street(6, -275),
+          avenue_lane(2, 300, SOUTH), [on_avenue(2, 165), on_street(6, -275),
                                        on_street(6, -55), on_street(6, 165),
                                        on_avenue(7, 55), on_avenue(7, -165),
                                        on_street(3, 275), on_street(3, 385)],
           street_lane(3, 480, EAST), start_cut=6, mid_after=4, trailer=True,
           end_switches=[("trailerDoorOpen", 2, True), ("trailerDoorClosed", 2, False)]),
-    # 7: the school bus: students at the stop, then across town to school. (A vehicle's seats, once
-    # taken, stay taken: one pick-up per level.)
+    # 7: the school bus: students at the stop, then round to the school, turning right only (a bus
+    # turning across the oncoming lanes of a busy crossing gets stuck). A vehicle's seats, once taken,
+    # stay taken: one pick-up per level.
     Level("Drive the school bus. Pick up the students at the bus stop and take them to school.",
           avenue_lane(8, -420), [on_avenue(8, -275), ("pickup", dict(avenue=8, along=-165, count=3, student=True)),
-                                 on_avenue(8, -55), on_street(5, 275), on_avenue(6, 165), on_avenue(6, 275),
-                                 on_street(8, 55), on_street(8, -165), ("dropoff", dict(street=8, along=-330))],
-          street_lane(8, -420, WEST), vehicle=OTHER_VEHICLE, start_cut=6),
+                                 on_avenue(8, -55), on_street(5, 385), on_avenue(9, -55), on_avenue(9, -275),
+                                 on_street(1, 385), ("dropoff", dict(street=1, along=220))],
+          street_lane(1, 150, WEST), vehicle=OTHER_VEHICLE, start_cut=6),
     # 8: the delivery van: parcels round the north and the south.
     Level("Deliver the parcels with the van: drive through every delivery gate and bring the van back to the "
           "depot.",
-          street_lane(9, -440, EAST), [on_street(9, -275), on_street(9, -55),
+          street_lane(9, -495, EAST), [on_street(9, -275), on_street(9, -55),
                                        on_avenue(5, 385), on_avenue(5, 165),
                                        on_street(5, -55), on_street(5, -275),
                                        on_avenue(1, -55), on_avenue(1, -275),
@@ -169,9 +170,9 @@ LEVELS = [
     # 9: the last drive of the day, right across the town.
     Level("Walk to your car. Pick up the student at the square, stop for fuel, and drive them to the college "
           "in the far north-east.",
-          avenue_lane(3, -440), [on_avenue(3, -275), on_street(4, -165),
+          avenue_lane(3, -400), [on_avenue(3, -275), on_street(4, -165),
                                  ("pickup", dict(avenue=4, along=-55, student=True)), on_street(5, -55),
-                                 ("petrol",), on_street(6, 55), on_avenue(6, 275),
+                                 ("petrol",), on_avenue(6, 165), on_avenue(6, 275),
                                  on_street(8, 275), on_avenue(9, 385),
                                  ("dropoff", dict(avenue=9, along=470))],
           avenue_lane(9, 520), on_foot=True, start_cut=5, mid_after=4),

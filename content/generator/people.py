@@ -15,6 +15,7 @@ def person_look(shirt, trousers="Trousers"):
 
 def player():
     return {"id": "player", "name": "Player_Gang", "tag": "Player", "active": False, "position": [0, 0, -20],
+            "layer": 16,  # PLAYER_LAYER (layout.py): the pedestrians' spawners look for it
             "components": [
                 {"type": "RigidBody"},
                 {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},

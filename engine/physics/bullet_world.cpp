@@ -1,6 +1,7 @@
 #include "engine/physics/bullet_world.hpp"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -185,6 +186,9 @@ struct BulletWorld::State {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         dispatcher.setNearCallback(&skipTriggers);
         world.setGravity(toBt(settings.gravity));
+        // Static colliders and triggers are asleep to Bullet, so a step brings only the bodies' bounds up
+        // to date; the bounds of a static collider or trigger are brought up to date where it is moved.
+        world.setForceUpdateAllAabbs(false);
     }
     ~State() {
         for (auto& j : joints)
@@ -225,15 +229,17 @@ struct BulletWorld::State {
     // Puts the Bullet object where the game has put the collider or body, when that is elsewhere.
     void placeCollider(ColliderSlot& slot, const Collider& c);
     void placeBody(BodySlot& slot);
-    // Brings the broadphase bounds of the objects moved since up to date, for a query; or of those
-    // within an attachment's reach, for what it does before a step (the step updates the rest).
+    // Brings the broadphase bounds of the objects moved since up to date, for a query; or before a
+    // step, of the static colliders and triggers among them and of the bodies within an attachment's
+    // reach, for what it does before the step (the step updates the other bodies).
     void flushAabbs();
-    void flushAabbsNearAttachments();
+    void flushAabbsBeforeStep();
     void removeUnseen();
     void writeBack(BodySlot& slot);
     void placeAttachments();
     void releaseAttachments(const btRigidBody& rigid);
     void makeJoint(JointSlot& slot, btRigidBody& a, btRigidBody& b);
+    std::vector<int> partsInside(btCollisionObject& trigger, btCollisionObject& other);
     void dropJoint(JointSlot& slot);
 
     btDefaultCollisionConfiguration configuration;
@@ -356,6 +362,7 @@ void BulletWorld::State::rebuildCollider(ColliderSlot& slot, Role role, const Sh
     }
     slot.object->setCollisionShape(slot.built.shape.get());
     slot.object->setWorldTransform(colliderFrame(*slot.collider));
+    slot.object->setActivationState(ISLAND_SLEEPING);  // the steps never move it
     tag(*slot.object, slot.collider->handleId(), kColliderObject);
     world.addCollisionObject(slot.object.get(), group, mask);
 }
@@ -413,12 +420,15 @@ void BulletWorld::State::flushAabbs() {
     staleAabbs.clear();
 }
 
-void BulletWorld::State::flushAabbsNearAttachments() {
+void BulletWorld::State::flushAabbsBeforeStep() {
     std::vector<std::pair<btVector3, float>> reaches;
     for (const AttachmentSlot& a : attachments)
         if (a.on) reaches.emplace_back(a.on->getCenterOfMassPosition(), a.attachment->reach());
-    if (reaches.empty()) return;
     std::erase_if(staleAabbs, [&](btCollisionObject* o) {
+        if (!btRigidBody::upcast(o)) {
+            world.updateSingleAabb(o);
+            return true;
+        }
         btVector3 low, high;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
         for (const auto& [centre, radius] : reaches) {
@@ -619,23 +629,26 @@ void BulletWorld::State::dropJoint(JointSlot& slot) {
 
 void BulletWorld::simulate(int steps, float stepSeconds) {
     State& s = *state_;
-    if (steps > 0) s.flushAabbsNearAttachments();
+    if (steps > 0) s.flushAabbsBeforeStep();
     for (int i = 0; i < steps; ++i) {
         for (const State::AttachmentSlot& a : s.attachments)
             if (a.on) a.attachment->beforeStep(stepSeconds);
         s.world.stepSimulation(stepSeconds, 0, stepSeconds);
     }
     if (steps > 0) {
-        s.staleAabbs.clear();  // each step brings every object's bounds up to date
+        s.staleAabbs.clear();  // each step brings every body's bounds up to date
         for (auto& b : s.bodies)
             if (b->dynamic && b->body) s.writeBack(*b);
     }
     if (s.triggers.empty()) return;
+    // The trigger contacts are found where everything is now, moved by the steps or by the game: the
+    // triggers follow their objects, and the bounds of what moved since the steps' own are updated.
     for (ColliderSlot* t : s.triggers)
-        if (const Collider* c = t->collider.get()) t->object->setWorldTransform(colliderFrame(*c));
-    // The trigger contacts are found where everything is now, moved by the steps or by the game.
-    s.staleAabbs.clear();
-    s.world.updateAabbs();
+        if (const Collider* c = t->collider.get()) s.placeCollider(*t, *c);
+    if (steps > 0)
+        for (auto& b : s.bodies)
+            if (b->dynamic && b->rigid) s.world.updateSingleAabb(b->rigid.get());
+    s.flushAabbs();
     s.world.computeOverlappingPairs();
 }
 
@@ -694,6 +707,62 @@ struct ProbeObject {
 
 }  // namespace
 
+namespace {
+
+// Whether two convex shapes overlap, margins included, found by GJK alone: a trigger needs no contact
+// points, and working out how deep a shape is inside a trigger is most of the cost of a full contact
+// test. Nothing when GJK cannot tell (a degenerate pair), for the full test to decide.
+std::optional<bool> convexOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+                                  const btTransform& bt) {
+    btVector3 guess = bt.getOrigin() - at.getOrigin();
+    if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Distance(&a, at, &b, bt, guess, result))
+        return result.distance < a.getMarginNonVirtual() + b.getMarginNonVirtual();
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The parts of `other` (its child index for a compound, else -1) that overlap the trigger's shape.
+std::vector<int> BulletWorld::State::partsInside(btCollisionObject& trigger, btCollisionObject& other) {
+    std::vector<int> parts;
+    const btCollisionShape& triggerShape = *trigger.getCollisionShape();
+    const btCollisionShape& otherShape = *other.getCollisionShape();
+    if (triggerShape.isConvex()) {
+        const auto& convex = static_cast<const btConvexShape&>(triggerShape);
+        const btTransform& frame = trigger.getWorldTransform();
+        if (otherShape.isConvex()) {
+            const auto inside =
+                convexOverlap(convex, frame, static_cast<const btConvexShape&>(otherShape), other.getWorldTransform());
+            if (inside) {
+                if (*inside) parts.push_back(-1);
+                return parts;
+            }
+        } else if (otherShape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(otherShape);
+            bool decided = true;
+            for (int i = 0; i < compound.getNumChildShapes() && decided; ++i) {
+                const btCollisionShape& child = *compound.getChildShape(i);
+                const auto inside = child.isConvex()
+                                        ? convexOverlap(convex, frame, static_cast<const btConvexShape&>(child),
+                                                        other.getWorldTransform() * compound.getChildTransform(i))
+                                        : std::nullopt;
+                decided = inside.has_value();
+                if (inside.value_or(false)) parts.push_back(i);
+            }
+            if (decided) return parts;
+            parts.clear();
+        }
+    }
+    OverlapCallback found(&trigger);
+    world.contactPairTest(&trigger, &other, found);
+    for (const auto& hit : found.hits)
+        if (std::find(parts.begin(), parts.end(), hit.part) == parts.end()) parts.push_back(hit.part);
+    return parts;
+}
+
 std::vector<std::pair<Collider*, Collider*>> BulletWorld::triggerOverlaps() const {
     State& s = *state_;
     std::vector<std::pair<Collider*, Collider*>> out;
@@ -706,12 +775,7 @@ std::vector<std::pair<Collider*, Collider*>> BulletWorld::triggerOverlaps() cons
             const bool staticOther = other->getUserIndex3() == kColliderObject &&
                                      other->getInternalType() != btCollisionObject::CO_GHOST_OBJECT;
             if (t->body == 0 && staticOther) continue;  // no rigid body on either side
-            OverlapCallback found(&ghost);
-            s.world.contactPairTest(&ghost, other, found);
-            std::vector<int> parts;
-            for (const auto& hit : found.hits)
-                if (std::find(parts.begin(), parts.end(), hit.part) == parts.end()) parts.push_back(hit.part);
-            for (int part : parts)
+            for (int part : s.partsInside(ghost, *other))
                 if (Collider* c = s.colliderOf(*other, part)) out.emplace_back(trigger, c);
         }
     }

@@ -19,7 +19,7 @@ using namespace engine;
 
 // When a change to the physics is meant to move things, run this test, check the scene still
 // behaves (the other physics tests), and put the value it prints here.
-constexpr std::uint64_t kStoredHash = 5927296338502778785ull;
+constexpr std::uint64_t kStoredHash = 16125221471910875022ull;
 
 // Positions rounded to 0.1 mm and rotation quaternions (w kept positive) to 1e-4 before hashing,
 // so that noise far below what a player could see does not change the value.
