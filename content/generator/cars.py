@@ -58,9 +58,10 @@ def player_car_details():
 
 
 def dirt_rig():
-    """The rig's parts and material sets that the dirt and the car wash swap: the body and its two
-    doors (painted material first for the body, third for the doors), the wheels."""
-    return {"CarBodyParts": ["carBody", "carDoorLeft", "carDoorRight"],
+    """The rig's parts and material sets that the dirt and the car wash swap: the body, its two doors
+    and the roof (the rig's optional third door; painted material first for the body, third for the
+    doors), the wheels."""
+    return {"CarBodyParts": ["carBody", "carDoorLeft", "carDoorRight", "carRoof"],
             "OrignalCarBodyM": ["CarPaint", "Trim", "Glass"],
             "DirtyBodyMatrials": ["CarPaintDirty", "CarInteriorDirty", "CarGlassDirty"],
             "OrignalDoorM": ["CarPaint", "Trim", "CarPaint"],
@@ -71,7 +72,8 @@ def dirt_rig():
 def car():
     wheels = [wheel(w, [x, 0.35, z]) for w, (x, z) in zip(WHEELS, [(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
     look = car_look("CarPaint")
-    look[0]["id"] = "carBody"  # the body the dirt and the car wash repaint
+    look[0]["id"] = "carBody"  # the body and the roof, which the dirt and the car wash repaint
+    look[2]["id"] = "carRoof"
     doors = [box("DoorLeft", "CarPaint", [-0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorLeft"),
              box("DoorRight", "CarPaint", [0.91, 0.78, 0.2], [0.04, 0.5, 1.3], id="carDoorRight")]
     return {"id": "car", "name": "PlayerCar", "tag": "Player", "active": False, "position": [0, 0, -40],
