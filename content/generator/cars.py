@@ -2,6 +2,7 @@
 Gameplay scene and their show models for the garage, and the traffic models."""
 from layout import PLAYER_LAYER
 from scene_json import box, mesh
+from vehicles import trailer, trailer_rig
 
 
 class Model:
@@ -107,8 +108,8 @@ def lamps(m):
     return parts
 
 
-def tyre(m, width=0.24):
-    return mesh("Tyre", "Cylinder", "Tyres", [0, 0, 0], [m.wheel, width, m.wheel], rotation=[0, 0, 90])
+def tyre(m, width=0.24, **extra):
+    return mesh("Tyre", "Cylinder", "Tyres", [0, 0, 0], [m.wheel, width, m.wheel], rotation=[0, 0, 90], **extra)
 
 
 def rim(m, design, name="Rim"):
@@ -136,6 +137,46 @@ def player_car_ids(n):
 
 
 PLAYER_CAR_IDS = [player_car_ids(n)("car") for n in range(len(MODELS))]
+WHEELS = ["wheel" + corner for corner, _, _ in MODELS[0].wheel_spots()]
+
+
+def player_car_wheels():
+    """The tyre renderers of car 0 (the one the levels drive) that the level controller hands the rig."""
+    return [w + "Tyre" for w in WHEELS]
+
+
+def player_car_details():
+    """Car 0's dirt record: how dirty its body, interior, glass and tyres get."""
+    def dust(full_rust, full_dirt):
+        return {"No_Dust_RustIntensity_Value": 0, "Full_Dust_RustIntensity_Value": full_rust,
+                "No_Dust_DirtIntensity_Value": 0, "Full_Dust_DirtIntensity_Value": full_dirt,
+                "DustEffectSpeed": 0.4, "RemoveDustEffectSpeed": 0.8}
+    return {"Car": "car", "Tyer": "TyresDirty", "dustEffect": [dust(0.5, 1), dust(0.2, 0.6), dust(0, 0.7),
+                                                                dust(0, 1)]}
+
+
+def dirt_rig(m, id_):
+    """The rig's parts and material sets that the dirt and the car wash swap: the body, its two doors
+    and the roof (the rig's optional third door; painted material first for the body, third for the
+    doors), the wheels."""
+    return {"CarBodyParts": [id_("carBody"), id_("carDoorLeft"), id_("carDoorRight"), id_("carRoof")],
+            "OrignalCarBodyM": [m.paint, "Trim", "Glass"],
+            "DirtyBodyMatrials": ["CarPaintDirty", "CarInteriorDirty", "CarGlassDirty"],
+            "OrignalDoorM": [m.paint, "Trim", m.paint],
+            "DirtyDoorMatrials": ["CarPaintDirty", "Trim", "CarPaintDirty"],
+            "OrignalWheel_M": "Tyres", "Wheel_M": "TyresDirty"}
+
+
+def dirt_parts(m, id_):
+    """The body and roof (ids for the dirt to repaint) and the two thin doors on the body's sides."""
+    parts = body_parts(m)
+    parts[0]["id"] = id_("carBody")
+    parts[2]["id"] = id_("carRoof")
+    front, rear, _, _ = m.cabin
+    y, z = m.clearance + m.body / 2, (front + rear) / 2 + 0.2
+    parts += [box("DoorLeft", m.paint, [-(m.width / 2 + 0.01), y, z], [0.04, m.body * 0.9, 1.3], id=id_("carDoorLeft")),
+              box("DoorRight", m.paint, [m.width / 2 + 0.01, y, z], [0.04, m.body * 0.9, 1.3], id=id_("carDoorRight"))]
+    return parts
 
 
 def car(n=0):
@@ -143,7 +184,7 @@ def car(n=0):
     doors, seat, driver and path line."""
     m, id_ = MODELS[n], player_car_ids(n)
     wheels = [{"id": id_("wheel" + corner), "name": "wheel" + corner, "position": [x, wheel_height(m), z],
-               "children": [tyre(m), rim(m, 0)]} for corner, x, z in m.wheel_spots()]
+               "children": [tyre(m, id=id_("wheel" + corner) + "Tyre"), rim(m, 0)]} for corner, x, z in m.wheel_spots()]
     side = -(m.width / 2 + 0.1)
     return {"id": id_("car"), "name": "PlayerCar" if n == 0 else "PlayerCar%d" % n, "tag": "Player",
             "active": False, "position": [0, 0, -40 - 8 * n],
@@ -157,8 +198,9 @@ def car(n=0):
                 {"type": "PlayerManager", "fields": {
                     "DoorSetting": id_("driverDoor"), "DestinationPath": id_("path"), "Driver": id_("driver"),
                     "CarDoorEntrySystem": id_("doorEntry"), "TempLeftDoor": id_("leftDoor"),
-                    **place_points_fields(id_)}}],
-            "children": body_parts(m) + lamps(m) + wheels + place_points(m, id_) + [
+                    **place_points_fields(id_), **dirt_rig(m, id_), **(trailer_rig() if n == 0 else {})}}],
+            # Car 0 tows the trailer of the level that has one.
+            "children": dirt_parts(m, id_) + lamps(m) + wheels + place_points(m, id_) + ([trailer()] if n == 0 else []) + [
                 {"id": id_("doorEntry"), "name": "DoorEntry", "active": False},
                 {"id": id_("leftDoor"), "name": "LeftDoor", "position": [side, 0.6, 0.4]},
                 {"id": id_("animatedDoor"), "name": "AnimatedDoor", "position": [side, 0.6, 0.4],

@@ -1,5 +1,5 @@
 """The Gameplay scene: the HUD first (the level controller asks it for the objective while starting),
-then the level controller, cameras, the player and the car, the town and its levels."""
+then the level controller, cameras, the player and the vehicles, the town and its levels."""
 import random
 
 from cars import player_cars
@@ -8,21 +8,24 @@ import street_furniture
 from city import blocks, grass, roads
 from hud import hud
 from layout import TOWN_X, TOWN_Z
-from levels import markers, level_manager, town
+from levels import markers, level_manager
+from mode0 import captions as mode0_captions, levels as mode0_levels
 from mode1 import car_parks, parking_levels
 from mode2 import objects as free_drive
 from pedestrians import pedestrians
 from people import player
 from traffic import traffic
 from places import car_wash_look, petrol_station_look
+from vehicles import bus, van, van_door_cut
 
 
 def scene():
     rng = random.Random(9)
     town_traffic = traffic()
+    mode0_roots, mode0_records = mode0_levels()
     objects = [
-        hud(),
-        level_manager(),
+        hud(mode0_captions()),
+        level_manager(mode0_records),
         {"id": "sun", "name": "Sun", "rotation": [50, -30, 0],
          "components": [{"type": "Light", "fields": {"intensity": 1.0, "color": "#fff4e0"}}]},
         {"id": "footCamera", "name": "FootCamera", "position": [0, 3, -5], "components": [
@@ -32,6 +35,9 @@ def scene():
             {"type": "Camera", "fields": {"fieldOfView": 60}}, {"type": "ChaseCamera"}]},
         player(),
         *player_cars(),
+        bus(),
+        van(),
+        van_door_cut(),
         {"id": "pathTarget", "name": "PathTarget", "active": False},
         # The engine sound: its pitch follows the rpm of the car the player drives.
         {"id": "carSound", "name": "CarSound", "components": [
@@ -47,5 +53,5 @@ def scene():
             *grass(), roads(), blocks(rng), petrol_station_look(), car_wash_look()]},
         pedestrians(rng),
         {"id": "fadeSystem", "name": "CutSceneFade", "active": False},
-    ] + town_traffic + [town(), car_parks()] + parking_levels()[1] + free_drive(town_traffic)
+    ] + town_traffic + mode0_roots + [car_parks()] + parking_levels()[1] + free_drive(town_traffic)
     return {"templates": {**street_furniture.TEMPLATES, **walkers.TEMPLATES}, "objects": objects}

@@ -3,13 +3,17 @@ from level_start import FREE_DRIVE_STARTER, starter_stop
 from scene_json import button, call, label, panel, pedal, rect
 
 
-def hud():
+def hud(captions=()):
+    """The HUD; `captions` are the cut-scenes' captions, shown above the controls."""
     ui = "UIManager"
     level_flow = "GamePlayHandler"
     full = (1920, 1080)
     fuel_timer = {
         "id": "fuelTimer", "name": "FuelTimer", "active": False,
         "components": [rect((520, 44), (0, -112), (0.5, 1)), {"type": "TimerForAD", "fields": {
+            # Driving time on a full tank: enough for the longest level at an easy pace, with the
+            # low-fuel alarm for the last minute and a half.
+            "SetMaxValue": 600, "SettimeValue": 90,
             "FuleSliderGameplay": "fuelSlider", "FuleFuleImageGameplay": "fuelGauge", "FuleFillImage": "fuelFill",
             "FuleImage": "fuelIcon", "TimerObj": "timerObj", "TimerText": "timerText", "HandIndicator": "hand",
             "AlarmBtn": "alarm", "Alarm_Anim": "alarm", "AlarmSound": "alarm", "FulePanel": "fuelPanel",
@@ -153,6 +157,7 @@ def hud():
             {"id": "carFuel", "name": "CarFuel", "active": False},
             button("pause", "Pause", "II", (110, 100), (-30, -30), [call("canvas", ui, "OnClickShowPausePanel")],
                    anchor=(1, 1), color="#101820b0", font=44, key="escape"),
+            {"id": "captions", "name": "Captions", "components": [rect(full)], "children": list(captions)},
             fuel_timer,
             fuel_panel,
             objective,

@@ -127,4 +127,18 @@ MATERIALS = {
     "ShowroomStripe": {"_Color": "#f2c14e"},
     "Turntable": {"_Color": "#8d96a3"},
     "TurntableRing": {"_Color": "#20242a"},
+    # ---- Mode 0's levels: the dirty car's materials (the dirt effect drives their two values, the
+    # body's paint colour is copied in), the trailer, the bus, the van, the gates' banners.
+    "CarPaintDirty": {"_Color": "#d22d2d", "_DirtIntensity": 0, "_RustIntensity": 0},
+    "CarInteriorDirty": {"_Color": "#26282c", "_DirtIntensity": 0, "_RustIntensity": 0},
+    "CarGlassDirty": {"_Color": "#8fb8d8c0", "_DirtIntensity": 0, "_RustIntensity": 0},
+    "TyresDirty": {"_Color": "#1c1c1e", "_DirtIntensity": 0, "_RustIntensity": 0},
+    "TrailerBody": {"_Color": "#7d8794"},
+    "TrailerRoof": {"_Color": "#c9cdd3"},
+    "BusYellow": {"_Color": "#f2b705"},
+    "BusRoof": {"_Color": "#f5f1e4"},
+    "VanWhite": {"_Color": "#eef0f2"},
+    "VanBlue": {"_Color": "#1f5fbf"},
+    "Parcel": {"_Color": "#b0804a"},
+    "GateBanner": {"_Color": "#1a2a44"},
 }

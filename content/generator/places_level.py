@@ -9,7 +9,7 @@ import copy
 
 from gameplay import scene as gameplay_scene
 from layout import lane_point
-from levels import gate
+from mode0 import gate
 from places import car_wash, drop_off, petrol_station, pick_up
 
 
@@ -18,8 +18,7 @@ PREFIX = "test"
 
 def _gate(id_, at, yaw):
     """A check-point on the road between two places, keeping the way shown on the roads."""
-    g = gate(id_, at, None)
-    g["rotation"] = [0, yaw, 0]
+    g = gate(id_, (at, yaw))
     return {"objects": [g], "targets": [id_]}
 
 

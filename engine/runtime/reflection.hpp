@@ -408,9 +408,11 @@ public:
         return *this;
     }
 
-    // Inherit the fields and operations registered for a base class.
+    // Inherit the fields and operations registered for a base class. Only a component base: a
+    // field's address is taken from the component's own address, which another base (a second one,
+    // at an offset inside T) does not share; register such a base's fields on T itself.
     template <class B>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<Component, B> && std::is_base_of_v<B, T> TypeBuilder& base() {
         if (info_) info_->baseType = typeid(B);
         return *this;
     }

@@ -459,6 +459,20 @@ TEST_F(VehicleTest, RegisteredFieldsAndOperationsReachTheCar) {
         auto* address = static_cast<bool*>(f->address(&car));
         EXPECT_EQ(address, &(car.*c.member));
     }
+    // The measures live in the car's second base, at an offset inside the car: a scene value must
+    // land in them and nowhere else.
+    struct MeasureCase {
+        const char* field;
+        float engine::VehicleSettings::*member;
+    };
+    for (const MeasureCase c : {MeasureCase{"wheelBase", &engine::VehicleSettings::wheelBase},
+                                MeasureCase{"trackWidth", &engine::VehicleSettings::trackWidth},
+                                MeasureCase{"wheelMountHeight", &engine::VehicleSettings::wheelMountHeight}}) {
+        SCOPED_TRACE(c.field);
+        const engine::FieldInfo* f = type.findField(c.field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->address(&car), &(car.*c.member));
+    }
     for (int state = engine::kIndicatorsOff; state <= engine::kIndicatorsAll; ++state) {
         *static_cast<int*>(type.findField("indicatorsOn")->address(&car)) = state;
         EXPECT_EQ(car.indicatorsOn, state);

@@ -129,7 +129,9 @@ TEST(RecordedSession, ReplaysHeadlessToTheSamePositions) {
     EXPECT_NE(text.find("key down w\n"), std::string::npos) << text;
     EXPECT_NE(text.find("app pause\n"), std::string::npos) << text;
     EXPECT_NE(text.find("expect position PlayerCar == "), std::string::npos) << text;
-    EXPECT_GT(world->findById("car")->transform().position().z, 30) << text;
+    EXPECT_GT(world->findById("car")->transform().position().z,
+              world->findById("l0CarStart")->transform().position().z + 30)
+        << text;
 
     // Headless, frame for frame, the same positions come out.
     std::ostringstream replayed;

@@ -4,11 +4,28 @@
 
 namespace engine {
 
+namespace {
+
+constexpr float kMaxLength = 100;  // metres: longer is a typing error in the scene
+
+// The VehicleSettings fields, on `T` (the record itself or a type derived from it).
+template <class T>
+void vehicleMeasures(TypeBuilder<T>& type) {
+    using V = VehicleSettings;
+    type.field("wheelBase", &V::wheelBase)
+        .range(0, kMaxLength)
+        .field("trackWidth", &V::trackWidth)
+        .range(0, kMaxLength)
+        .field("wheelMountHeight", &V::wheelMountHeight)
+        .range(-kMaxLength, kMaxLength);
+}
+
+}  // namespace
+
 void registerVehicleTypes() {
     registerEnum<DriveType>("DriveType", {"FrontWheels", "RearWheels", "AllWheels"});
     registerEnum<PedalKind>("PedalKind", {"Gas", "Brake", "Left", "Right", "Handbrake"});
 
-    constexpr float kMaxLength = 100;  // metres: longer is a typing error in the scene
     using W = WheelSettings;
     registerRecord<W>("WheelSettings")
         .field("mount", &W::mount)
@@ -29,18 +46,15 @@ void registerVehicleTypes() {
         .field("rollInfluence", &W::rollInfluence)
         .range(0, 1);
     using V = VehicleSettings;
-    registerRecord<V>("VehicleSettings")
-        .field("wheelBase", &V::wheelBase)
-        .range(0, kMaxLength)
-        .field("trackWidth", &V::trackWidth)
-        .range(0, kMaxLength)
-        .field("wheelMountHeight", &V::wheelMountHeight)
-        .range(-kMaxLength, kMaxLength);
+    auto measures = registerRecord<V>("VehicleSettings");
+    vehicleMeasures(measures);
 
     using C = CarController;
-    registerComponent<C>("CarController")
-        .base<VehicleSettings>()
-        .field("maxSpeed", &C::maxSpeed)
+    auto car = registerComponent<C>("CarController");
+    // The measures are the car's second base, at an address of their own inside the car: they are
+    // registered on the car itself rather than inherited as a base type's fields.
+    vehicleMeasures(car);
+    car.field("maxSpeed", &C::maxSpeed)
         .field("maxReverseSpeed", &C::maxReverseSpeed)
         .field("acceleration", &C::acceleration)
         .field("brakeDeceleration", &C::brakeDeceleration)
