@@ -140,14 +140,22 @@ struct SceneRenderer::CachedMesh {
     std::unique_ptr<GlMesh> gl;
 };
 
-std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look,
-                                         const FrameBlend& blend) {
-    const engine::Camera* camera = engine::currentCamera(world);
+namespace {
+
+std::optional<Mat4> viewProjectionThrough(const engine::Camera* camera, PixelSize size, const SceneLook& look,
+                                          const FrameBlend& blend) {
     if (!camera || size.width <= 0 || size.height <= 0) return std::nullopt;
     const Pose eye = blend.at(camera->object());
     const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
     return perspective(camera->fieldOfView, aspect, look.nearPlane, look.farPlane) *
            viewMatrix(eye.position, eye.rotation);
+}
+
+}  // namespace
+
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look,
+                                         const FrameBlend& blend) {
+    return viewProjectionThrough(engine::currentCamera(world), size, look, blend);
 }
 
 SceneRenderer::SceneRenderer(SceneLook look) : look_(look), program_(kVertexShader, kFragmentShader) {}
@@ -191,12 +199,13 @@ SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::
 void SceneRenderer::draw(const engine::World& world, PixelSize size, const FrameBlend& blend) {
     glClearColor(look_.sky.r, look_.sky.g, look_.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_, blend);
+    const ShownScene shown = shownScene(world);
+    const std::optional<Mat4> viewProjection = viewProjectionThrough(shown.camera, size, look_, blend);
     if (!viewProjection) return;
-    const Vec3 eye = blend.at(engine::currentCamera(world)->object()).position;
+    const Vec3 eye = blend.at(shown.camera->object()).position;
     // What lies wholly beyond the fog's end on the ground is the sky's colour all over (the fog goes by
     // the distance in space, never shorter): left out, the picture stays the same.
-    drawView(world, {*viewProjection, eye, look_.fogStart, look_.fogEnd, look_.fogEnd}, blend);
+    drawView(world, shown, {*viewProjection, eye, look_.fogStart, look_.fogEnd, look_.fogEnd}, blend);
     // Meshes no longer alive leave the cache.
     std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
@@ -220,16 +229,17 @@ void SceneRenderer::drawMap(const engine::World& world, const engine::MinimapCam
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // No fog on a map; what lies outside its corners is not drawn.
     constexpr float kNoFog = 1e9f;
-    drawView(world, {viewProjection, eye, kNoFog, kNoFog * 2, std::hypot(halfWidth, halfHeight)}, {});
+    drawView(world, shownScene(world), {viewProjection, eye, kNoFog, kNoFog * 2, std::hypot(halfWidth, halfHeight)},
+             {});
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.width, size.height);
 }
 
-void SceneRenderer::drawView(const engine::World& world, const View& view, const FrameBlend& blend) {
+void SceneRenderer::drawView(const engine::World& world, const ShownScene& shown, const View& view,
+                             const FrameBlend& blend) {
     Color sunColor;
     program_.use();
     program_.set("viewProjection", view.viewProjection);
-    const ShownScene shown = shownScene(world);
     program_.set("toSun", toSun(shown, look_, sunColor));
     program_.set("sunColor", sunColor);
     program_.set("ambient", look_.ambient);

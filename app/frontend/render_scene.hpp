@@ -76,7 +76,7 @@ private:
     // Whether a thing round `at` lies outside the view's ground circle (reaching `groundReach` metres
     // on the ground) or wholly behind its eye (reaching `reach` metres).
     static bool outOfView(const View& view, const engine::Vec3& at, float groundReach, float reach);
-    void drawView(const engine::World& world, const View& view, const FrameBlend& blend);
+    void drawView(const engine::World& world, const ShownScene& shown, const View& view, const FrameBlend& blend);
     void drawMeshes(const std::vector<ShownMesh>& meshes, const View& view, bool transparent, const FrameBlend& blend,
                     const engine::World& world);
     // The line renderers, the particles (render_particles.hpp) as squares facing the camera and the

@@ -27,6 +27,9 @@ ShownScene shownScene(const engine::World& world) {
                 shown.effects.push_back(effect);
             else if (auto* car = dynamic_cast<const engine::CarController*>(component))
                 shown.cars.push_back(car);
+            else if (auto* camera = dynamic_cast<const engine::Camera*>(component);
+                     camera && (!shown.camera || camera->depth > shown.camera->depth))
+                shown.camera = camera;
         }
         for (std::size_t i = firstMesh; i < shown.meshes.size(); ++i) shown.meshes[i].filter = filter;
     });

@@ -46,6 +46,7 @@ struct ShownScene {
     std::vector<const engine::LineRenderer*> lines;
     std::vector<const engine::ParticleEffect*> effects;
     std::vector<const engine::CarController*> cars;
+    const engine::Camera* camera = nullptr;  // the one engine::currentCamera names
 };
 ShownScene shownScene(const engine::World& world);
 

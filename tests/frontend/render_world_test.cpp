@@ -1,5 +1,6 @@
 // What the 3D view draws, gathered in one walk: only enabled components on objects active in
-// hierarchy, each kind in hierarchy order, each mesh renderer with its own object's mesh filter.
+// hierarchy, each kind in hierarchy order, each mesh renderer with its own object's mesh filter, and
+// the camera of the highest depth.
 #include "app/frontend/render_world.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ TEST(ShownScene, GathersOnlyWhatIsShownInHierarchyOrder) {
     engine::ParticleEffect& smoke = sky.addComponent<engine::ParticleEffect>();
     sky.addComponent<engine::LineRenderer>().setEnabled(false);
     engine::MeshRenderer& last = meshUnder(world, "Last", nullptr);
+    sky.addComponent<engine::Camera>().depth = 1;
+    engine::Camera& front = last.object().addComponent<engine::Camera>();
+    front.depth = 2;
+    hidden.addComponent<engine::Camera>().depth = 3;
 
     const frontend::ShownScene shown = frontend::shownScene(world);
     ASSERT_EQ(shown.meshes.size(), 3u);
@@ -43,6 +48,8 @@ TEST(ShownScene, GathersOnlyWhatIsShownInHierarchyOrder) {
     EXPECT_EQ(shown.lines, std::vector<const engine::LineRenderer*>{&wire});
     EXPECT_EQ(shown.effects, std::vector<const engine::ParticleEffect*>{&smoke});
     EXPECT_TRUE(shown.cars.empty());
+    EXPECT_EQ(shown.camera, &front);
+    EXPECT_EQ(shown.camera, engine::currentCamera(world));
     // The same as asking for each kind on its own.
     EXPECT_EQ(frontend::shownComponents<engine::MeshRenderer>(world).size(), 3u);
 }
