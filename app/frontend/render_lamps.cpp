@@ -43,8 +43,12 @@ engine::Color lampColor(engine::Color surface, LampState state) {
 }
 
 std::vector<std::vector<engine::Vec3>> lampBeams(const engine::World& world) {
+    return lampBeams(shownComponents<const engine::CarController>(world));
+}
+
+std::vector<std::vector<engine::Vec3>> lampBeams(const std::vector<const engine::CarController*>& cars) {
     std::vector<std::vector<engine::Vec3>> beams;
-    for (const engine::CarController* car : shownComponents<engine::CarController>(world)) {
+    for (const engine::CarController* car : cars) {
         if (!car->lowBeamHeadlightsOn && !car->highBeamHeadlightsOn) continue;
         const engine::Transform& t = car->object().transform();
         const float end = kBeamStart + (kBeamEnd - kBeamStart) * (car->highBeamHeadlightsOn ? kHighBeamReach : 1);

@@ -10,6 +10,7 @@
 #include "engine/base/math.hpp"
 
 namespace engine {
+class CarController;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -25,7 +26,9 @@ std::optional<LampState> lampState(const engine::SceneObject& object, float game
 engine::Color lampColor(engine::Color surface, LampState state);
 
 // The pool of light the head lights throw on the road, as a quad of four world points (the near
-// edge's left and right, the far edge's right and left) for each car with its head lights on.
+// edge's left and right, the far edge's right and left) for each car with its head lights on: the
+// world's shown cars, or the given ones.
 std::vector<std::vector<engine::Vec3>> lampBeams(const engine::World& world);
+std::vector<std::vector<engine::Vec3>> lampBeams(const std::vector<const engine::CarController*>& cars);
 
 }  // namespace frontend

@@ -23,9 +23,12 @@ float draw(std::uint64_t n, std::uint64_t salt) {
 }  // namespace
 
 std::vector<Billboard> particles(const engine::World& world) {
+    return particles(shownComponents<const engine::ParticleEffect>(world), world.time().time);
+}
+
+std::vector<Billboard> particles(const std::vector<const engine::ParticleEffect*>& effects, double now) {
     std::vector<Billboard> out;
-    const double now = world.time().time;
-    for (const engine::ParticleEffect* effect : shownComponents<engine::ParticleEffect>(world)) {
+    for (const engine::ParticleEffect* effect : effects) {
         if (!effect->isPlaying() || !effect->emissionEnabled || effect->rate <= 0 || effect->lifetime <= 0) continue;
         const engine::Transform& t = effect->object().transform();
         const std::uint64_t salt = effect->object().handleId().slot;

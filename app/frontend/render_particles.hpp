@@ -8,8 +8,9 @@
 #include "engine/base/math.hpp"
 
 namespace engine {
+class ParticleEffect;
 class World;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -22,6 +23,8 @@ struct Billboard {
 // Most particles one effect shows at once, whatever its rate and lifetime.
 inline constexpr int kMostParticles = 2000;
 
+// The particles of the world's shown effects, or of the given effects at game time `now`.
 std::vector<Billboard> particles(const engine::World& world);
+std::vector<Billboard> particles(const std::vector<const engine::ParticleEffect*>& effects, double now);
 
 }  // namespace frontend

@@ -48,8 +48,12 @@ void main() {
     vec4 base = color * instanceSurface;
     vec3 light = vec3(1.0);
     if (instanceLit > 0.5) {
-        // Both faces of a surface catch the sun, so open meshes look the same from either side.
-        vec3 worldNormal = normalize(transpose(inverse(mat3(model))) * normal);
+        // Both faces of a surface catch the sun, so open meshes look the same from either side. A
+        // model matrix is a rotation times a scale, so its inverse transpose is the matrix itself
+        // with each axis divided by its squared length: no inverse per vertex.
+        mat3 axes = mat3(model);
+        vec3 squared = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
+        vec3 worldNormal = normalize(axes * (normal / squared));
         light = ambient.rgb + sunColor.rgb * abs(dot(worldNormal, toSun));
     }
     shaded = vec4(base.rgb * light, base.a);
@@ -105,8 +109,8 @@ void put(std::vector<float>& out, const Vec3& p, const Vec3& n, const Color& c) 
     out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
 }
 
-Vec3 toSun(const engine::World& world, const SceneLook& look, Color& sunColor) {
-    for (engine::Light* light : shownComponents<engine::Light>(world)) {
+Vec3 toSun(const ShownScene& shown, const SceneLook& look, Color& sunColor) {
+    for (const engine::Light* light : shown.lights) {
         sunColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                     light->color.b * light->intensity, 1};
         return (light->object().transform().forward() * -1).normalized();
@@ -136,14 +140,22 @@ struct SceneRenderer::CachedMesh {
     std::unique_ptr<GlMesh> gl;
 };
 
-std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look,
-                                         const FrameBlend& blend) {
-    const engine::Camera* camera = engine::currentCamera(world);
+namespace {
+
+std::optional<Mat4> viewProjectionThrough(const engine::Camera* camera, PixelSize size, const SceneLook& look,
+                                          const FrameBlend& blend) {
     if (!camera || size.width <= 0 || size.height <= 0) return std::nullopt;
     const Pose eye = blend.at(camera->object());
     const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
     return perspective(camera->fieldOfView, aspect, look.nearPlane, look.farPlane) *
            viewMatrix(eye.position, eye.rotation);
+}
+
+}  // namespace
+
+std::optional<Mat4> cameraViewProjection(const engine::World& world, PixelSize size, const SceneLook& look,
+                                         const FrameBlend& blend) {
+    return viewProjectionThrough(engine::currentCamera(world), size, look, blend);
 }
 
 SceneRenderer::SceneRenderer(SceneLook look) : look_(look), program_(kVertexShader, kFragmentShader) {}
@@ -187,12 +199,13 @@ SceneRenderer::CachedMesh& SceneRenderer::meshFor(const std::shared_ptr<engine::
 void SceneRenderer::draw(const engine::World& world, PixelSize size, const FrameBlend& blend) {
     glClearColor(look_.sky.r, look_.sky.g, look_.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const std::optional<Mat4> viewProjection = cameraViewProjection(world, size, look_, blend);
+    const ShownScene shown = shownScene(world);
+    const std::optional<Mat4> viewProjection = viewProjectionThrough(shown.camera, size, look_, blend);
     if (!viewProjection) return;
-    const Vec3 eye = blend.at(engine::currentCamera(world)->object()).position;
+    const Vec3 eye = blend.at(shown.camera->object()).position;
     // What lies wholly beyond the fog's end on the ground is the sky's colour all over (the fog goes by
     // the distance in space, never shorter): left out, the picture stays the same.
-    drawView(world, {*viewProjection, eye, look_.fogStart, look_.fogEnd, look_.fogEnd}, blend);
+    drawView(world, shown, {*viewProjection, eye, look_.fogStart, look_.fogEnd, look_.fogEnd}, blend);
     // Meshes no longer alive leave the cache.
     std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
@@ -216,16 +229,18 @@ void SceneRenderer::drawMap(const engine::World& world, const engine::MinimapCam
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // No fog on a map; what lies outside its corners is not drawn.
     constexpr float kNoFog = 1e9f;
-    drawView(world, {viewProjection, eye, kNoFog, kNoFog * 2, std::hypot(halfWidth, halfHeight)}, {});
+    drawView(world, shownScene(world), {viewProjection, eye, kNoFog, kNoFog * 2, std::hypot(halfWidth, halfHeight)},
+             {});
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.width, size.height);
 }
 
-void SceneRenderer::drawView(const engine::World& world, const View& view, const FrameBlend& blend) {
+void SceneRenderer::drawView(const engine::World& world, const ShownScene& shown, const View& view,
+                             const FrameBlend& blend) {
     Color sunColor;
     program_.use();
     program_.set("viewProjection", view.viewProjection);
-    program_.set("toSun", toSun(world, look_, sunColor));
+    program_.set("toSun", toSun(shown, look_, sunColor));
     program_.set("sunColor", sunColor);
     program_.set("ambient", look_.ambient);
     program_.set("cameraPosition", view.eye);
@@ -239,21 +254,20 @@ void SceneRenderer::drawView(const engine::World& world, const View& view, const
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // One walk over the world's objects serves both passes.
-    const std::vector<const engine::MeshRenderer*> renderers = shownComponents<const engine::MeshRenderer>(world);
-    drawMeshes(renderers, view, false, blend, world);
+    // One walk over the world's objects serves every pass.
+    drawMeshes(shown.meshes, view, false, blend, world);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(renderers, view, true, blend, world);
+    drawMeshes(shown.meshes, view, true, blend, world);
     glDisable(GL_CULL_FACE);
-    drawLines(world, view.eye);
+    drawLines(world, shown, view.eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawMeshes(const std::vector<const engine::MeshRenderer*>& renderers, const View& view,
-                               bool transparent, const FrameBlend& blend, const engine::World& world) {
+void SceneRenderer::drawMeshes(const std::vector<ShownMesh>& meshes, const View& view, bool transparent,
+                               const FrameBlend& blend, const engine::World& world) {
     struct Item {
         const GlMesh* mesh;
         bool closed;
@@ -264,8 +278,7 @@ void SceneRenderer::drawMeshes(const std::vector<const engine::MeshRenderer*>& r
     };
     std::vector<Item> items;
     const auto gameTime = static_cast<float>(world.time().time);
-    for (const engine::MeshRenderer* renderer : renderers) {
-        const engine::MeshFilter* filter = renderer->object().getComponent<engine::MeshFilter>();
+    for (const auto& [renderer, filter] : meshes) {
         if (!filter || !filter->mesh || filter->mesh->triangles.empty()) continue;
         const CachedMesh& mesh = meshFor(filter->mesh);
         if (!mesh.gl) continue;  // its triangles name vertices it does not have
@@ -318,10 +331,10 @@ void SceneRenderer::drawMeshes(const std::vector<const engine::MeshRenderer*>& r
 
 // Each line is a flat ribbon `width` wide that turns its face to the camera along its length; the
 // particles and the head lights' pools go in the same draw.
-void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosition) {
+void SceneRenderer::drawLines(const engine::World& world, const ShownScene& shown, const Vec3& cameraPosition) {
     std::vector<float> vertices;
     std::vector<unsigned> indices;
-    for (const engine::LineRenderer* line : shownComponents<engine::LineRenderer>(world)) {
+    for (const engine::LineRenderer* line : shown.lines) {
         const Color tint = surfaceColor(line->material.get());
         const Color c{line->color.r * tint.r, line->color.g * tint.g, line->color.b * tint.b, line->color.a * tint.a};
         for (std::size_t i = 0; i + 1 < line->points.size(); ++i) {
@@ -335,7 +348,7 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
             for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
         }
     }
-    for (const Billboard& b : particles(world)) {
+    for (const Billboard& b : particles(shown.effects, world.time().time)) {
         // A square facing the camera.
         const Vec3 toEye = cameraPosition - b.centre;
         Vec3 right = engine::cross({0, 1, 0}, toEye);
@@ -348,7 +361,7 @@ void SceneRenderer::drawLines(const engine::World& world, const Vec3& cameraPosi
             put(vertices, p, {0, 1, 0}, b.color);
         for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
     }
-    for (const std::vector<Vec3>& beam : lampBeams(world)) {
+    for (const std::vector<Vec3>& beam : lampBeams(shown.cars)) {
         const auto first = static_cast<unsigned>(vertices.size() / kFloatsPerVertex);
         for (const Vec3& p : beam) put(vertices, p, {0, 1, 0}, kBeamColor);
         for (const unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);

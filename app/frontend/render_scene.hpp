@@ -17,6 +17,7 @@
 #include "app/frontend/render_math.hpp"
 #include "app/frontend/render_poses.hpp"
 #include "app/frontend/render_surface.hpp"
+#include "app/frontend/render_world.hpp"
 #include "engine/base/math.hpp"
 
 namespace engine {
@@ -75,12 +76,12 @@ private:
     // Whether a thing round `at` lies outside the view's ground circle (reaching `groundReach` metres
     // on the ground) or wholly behind its eye (reaching `reach` metres).
     static bool outOfView(const View& view, const engine::Vec3& at, float groundReach, float reach);
-    void drawView(const engine::World& world, const View& view, const FrameBlend& blend);
-    void drawMeshes(const std::vector<const engine::MeshRenderer*>& renderers, const View& view, bool transparent,
-                    const FrameBlend& blend, const engine::World& world);
+    void drawView(const engine::World& world, const ShownScene& shown, const View& view, const FrameBlend& blend);
+    void drawMeshes(const std::vector<ShownMesh>& meshes, const View& view, bool transparent, const FrameBlend& blend,
+                    const engine::World& world);
     // The line renderers, the particles (render_particles.hpp) as squares facing the camera and the
     // head lights' pools, unlit and blended.
-    void drawLines(const engine::World& world, const engine::Vec3& cameraPosition);
+    void drawLines(const engine::World& world, const ShownScene& shown, const engine::Vec3& cameraPosition);
 
     SceneLook look_;
     GlProgram program_;
