@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -82,25 +83,39 @@ struct ComponentDraft {
     const TypeInfo* info = nullptr;                       // once resolved
 };
 
-// The properties (kPropertyKeys) an object was given, each where it was written.
+// The properties (kPropertyKeys) an object was given, each where it was written. Only the keys
+// written are kept: most objects give few of them, and a town has tens of thousands of drafts.
 class Properties {
 public:
     // Takes every property key of the JSON object `def` (other keys are left alone).
     void takeFrom(const json& def, const ScenePlace& at, const std::string& scope) {
         for (const auto& [key, value] : def.items())
-            if (const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
-                slot != kPropertyKeys.end())
-                slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())] = Located{&value, at.key(key), scope};
+            if (const auto slot = slotOf(key)) set(*slot, Located{&value, at.key(key), scope});
     }
     const Located* find(std::string_view key) const {
-        const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
-        if (slot == kPropertyKeys.end()) return nullptr;
-        const auto& value = slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())];
-        return value ? &*value : nullptr;
+        const auto slot = slotOf(key);
+        if (!slot) return nullptr;
+        for (const auto& [s, value] : given_)
+            if (s == *slot) return &value;
+        return nullptr;
     }
 
 private:
-    std::array<std::optional<Located>, kPropertyKeys.size()> slots_;
+    static std::optional<std::size_t> slotOf(std::string_view key) {
+        const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
+        if (slot == kPropertyKeys.end()) return std::nullopt;
+        return static_cast<std::size_t>(slot - kPropertyKeys.begin());
+    }
+    void set(std::size_t slot, Located value) {
+        for (auto& [s, v] : given_)
+            if (s == slot) {
+                v = std::move(value);
+                return;
+            }
+        given_.emplace_back(slot, std::move(value));
+    }
+
+    std::vector<std::pair<std::size_t, Located>> given_;  // each key once, a later write replacing it
 };
 
 // One object after templates are expanded and overrides applied.
@@ -730,7 +745,7 @@ private:
     std::set<fs::path> included_;
     std::map<std::string, TemplateDef> templates_;
     std::vector<std::string> templateStack_;
-    std::vector<ObjectDraft> objects_;
+    std::deque<ObjectDraft> objects_;  // grows without moving (and so without holding) the drafts twice
     std::map<std::string, std::size_t> ids_;
     std::map<std::string, std::string> idPlaces_;  // id -> JSON path of the object or instance that took it
     std::map<std::string, std::string> aliases_;   // scope + a template root's own id -> the instance id
