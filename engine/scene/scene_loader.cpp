@@ -76,11 +76,12 @@ struct Located {
 };
 
 struct ComponentDraft {
-    ScenePlace at;
-    Located type;
-    std::optional<Located> enabled;
-    std::vector<std::pair<std::string, Located>> fields;  // file order; overrides replace in place
-    const TypeInfo* info = nullptr;                       // once resolved
+    ScenePlace at;  // the places of "type" and "enabled" are worked out from it when reported
+    const json* type = nullptr;
+    const json* enabled = nullptr;
+    // File order, overrides replacing in place; the names are keys of the documents read.
+    std::vector<std::pair<std::string_view, Located>> fields;
+    const TypeInfo* info = nullptr;  // once resolved
 };
 
 // The properties (kPropertyKeys) an object was given, each where it was written. Only the keys
@@ -410,6 +411,7 @@ private:
             problems_.add(at.key("components"), "an array of components", describeJson(components));
             return;
         }
+        draft.components.reserve(draft.components.size() + components.size());
         for (std::size_t i = 0; i < components.size(); ++i)
             addComponent(draft, components[i], at.key("components").index(i), scope);
     }
@@ -422,15 +424,17 @@ private:
         if (!def.contains("type"))
             problems_.add(at, "the key \"type\"", "a component without it");
         else
-            c.type = Located{&def["type"], at.key("type"), scope};
-        if (def.contains("enabled")) c.enabled = Located{&def["enabled"], at.key("enabled"), scope};
+            c.type = &def["type"];
+        if (def.contains("enabled")) c.enabled = &def["enabled"];
         if (def.contains("fields")) {
             const json& fields = def["fields"];
             if (!fields.is_object())
                 problems_.add(at.key("fields"), "an object of field values", describeJson(fields));
-            else
+            else {
+                c.fields.reserve(fields.size());
                 for (const auto& [name, value] : fields.items())
                     c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), scope});
+            }
         }
         draft.components.push_back(std::move(c));
     }
@@ -525,12 +529,12 @@ private:
 
     void overrideFields(ObjectDraft& draft, const std::string& typeName, const json& fields, const ScenePlace& at,
                         const std::string& scope) {
-        auto named = [&](const ComponentDraft& c) { return c.type.value && *c.type.value == typeName; };
+        auto named = [&](const ComponentDraft& c) { return c.type && *c.type == typeName; };
         const auto c = std::find_if(draft.components.begin(), draft.components.end(), named);
         if (c == draft.components.end()) {
             std::vector<std::string> types;
             for (const ComponentDraft& k : draft.components)
-                if (k.type.value) types.push_back(describeJson(*k.type.value));
+                if (k.type) types.push_back(describeJson(*k.type));
             problems_.add(at, "a component type of this object (" + (types.empty() ? "none" : joined(types)) + ")",
                           quote(typeName));
             return;
@@ -596,11 +600,11 @@ private:
     }
 
     const TypeInfo* componentType(const ComponentDraft& c) {
-        if (!c.type.value) return nullptr;
-        const json& name = *c.type.value;
+        if (!c.type) return nullptr;
+        const json& name = *c.type;
         const TypeInfo* type = name.is_string() ? TypeRegistry::global().find(name.get<std::string>()) : nullptr;
         if (type && type->isComponent && type->create) return type;
-        problems_.add(c.type.at, "a registered component type", describeJson(name));
+        problems_.add(c.at.key("type"), "a registered component type", describeJson(name));
         return nullptr;
     }
 
@@ -660,10 +664,10 @@ private:
         PlannedComponent planned;
         planned.type = c.info;
         if (c.enabled) {
-            if (c.enabled->value->is_boolean())
-                planned.enabled = c.enabled->value->get<bool>();
+            if (c.enabled->is_boolean())
+                planned.enabled = c.enabled->get<bool>();
             else
-                problems_.add(c.enabled->at, "true or false", describeJson(*c.enabled->value));
+                problems_.add(c.at.key("enabled"), "true or false", describeJson(*c.enabled));
         }
         bool fieldsRead = true;
         for (const auto& [name, v] : c.fields) {
@@ -673,7 +677,7 @@ private:
                 for (const FieldInfo* f : c.info->allFields()) names.push_back(f->name);
                 problems_.add(v.at,
                               "a field of " + c.info->name + " (" + (names.empty() ? "none" : joined(names)) + ")",
-                              quote(name));
+                              quote(std::string(name)));
                 continue;
             }
             if (FieldAssign assign = convertValue(field->type, *v.value, v.at, v.scope, *this, problems_))
