@@ -72,7 +72,7 @@ struct Source {
 struct Located {
     const json* value = nullptr;
     ScenePlace at;
-    std::string scope;
+    const std::string* scope = nullptr;  // one string for each template instance, kept by the reader
 };
 
 struct ComponentDraft {
@@ -91,7 +91,7 @@ public:
     // Takes every property key of the JSON object `def` (other keys are left alone).
     void takeFrom(const json& def, const ScenePlace& at, const std::string& scope) {
         for (const auto& [key, value] : def.items())
-            if (const auto slot = slotOf(key)) set(*slot, Located{&value, at.key(key), scope});
+            if (const auto slot = slotOf(key)) set(*slot, Located{&value, at.key(key), &scope});
     }
     const Located* find(std::string_view key) const {
         const auto slot = slotOf(key);
@@ -230,7 +230,7 @@ public:
                 problems_.add(root.key("objects"), "an array of objects", describeJson(objects));
             else
                 for (std::size_t i = 0; i < objects.size(); ++i)
-                    expand(objects[i], root.key("objects").index(i), "", -1, nullptr);
+                    expand(objects[i], root.key("objects").index(i), interned(""), -1, nullptr);
             reportUnusedOverrides();
         }
         auto plan = check();
@@ -264,6 +264,9 @@ public:
     AssetTable& assets() const override { return assets_; }
 
 private:
+    // The scope that Located values point to: the expand functions take only scopes made here.
+    const std::string& interned(std::string scope) { return *scopes_.insert(std::move(scope)).first; }
+
     // A component of that type made once, only for type checks of references.
     const Component& sample(const TypeInfo& type) const {
         auto& made = samples_[&type];
@@ -433,7 +436,7 @@ private:
             else {
                 c.fields.reserve(fields.size());
                 for (const auto& [name, value] : fields.items())
-                    c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), scope});
+                    c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), &scope});
             }
         }
         draft.components.push_back(std::move(c));
@@ -479,7 +482,7 @@ private:
         } else {
             return;
         }
-        const std::string inner = id + "/";
+        const std::string& inner = interned(id + "/");
         // Overrides written further out are applied later, so they win over a template's own.
         auto& rootOverrides = overrides_[id];
         rootOverrides.insert(rootOverrides.begin(), Override{&def, at, scope, true});
@@ -545,7 +548,7 @@ private:
         }
         for (const auto& item : fields.items()) {
             const std::string& name = item.key();
-            Located v{&item.value(), at.key(name), scope};
+            Located v{&item.value(), at.key(name), &scope};
             auto same = [&name](const auto& f) { return f.first == name; };
             if (auto f = std::find_if(c->fields.begin(), c->fields.end(), same); f != c->fields.end())
                 f->second = v;
@@ -613,7 +616,7 @@ private:
         const Located* found = draft.properties.find(key);
         if (!found) return false;
         const Located& v = *found;
-        if (FieldAssign assign = convertValue(type, *v.value, v.at, v.scope, *this, problems_))
+        if (FieldAssign assign = convertValue(type, *v.value, v.at, *v.scope, *this, problems_))
             assign(BuiltScene(0), &out);
         return true;
     }
@@ -646,7 +649,7 @@ private:
         p.parent = draft.nestedIn;
         if (const Located* parent = draft.properties.find("parent"); parent && draft.nestedIn < 0) {
             const Located& v = *parent;
-            const auto target = v.value->is_string() ? object(v.value->get<std::string>(), v.scope) : std::nullopt;
+            const auto target = v.value->is_string() ? object(v.value->get<std::string>(), *v.scope) : std::nullopt;
             if (target)
                 p.parent = static_cast<int>(*target);
             else
@@ -680,7 +683,7 @@ private:
                               quote(std::string(name)));
                 continue;
             }
-            if (FieldAssign assign = convertValue(field->type, *v.value, v.at, v.scope, *this, problems_))
+            if (FieldAssign assign = convertValue(field->type, *v.value, v.at, *v.scope, *this, problems_))
                 planned.fields.emplace_back(field, std::move(assign));
             else
                 fieldsRead = false;
@@ -749,6 +752,7 @@ private:
     std::set<fs::path> included_;
     std::map<std::string, TemplateDef> templates_;
     std::vector<std::string> templateStack_;
+    std::set<std::string> scopes_;
     std::deque<ObjectDraft> objects_;  // grows without moving (and so without holding) the drafts twice
     std::map<std::string, std::size_t> ids_;
     std::map<std::string, std::string> idPlaces_;  // id -> JSON path of the object or instance that took it
