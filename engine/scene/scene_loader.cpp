@@ -570,7 +570,11 @@ private:
         plan->objects.resize(objects_.size());
         for (ObjectDraft& draft : objects_)
             for (ComponentDraft& c : draft.components) c.info = componentType(c);
-        for (std::size_t i = 0; i < objects_.size(); ++i) checkObject(i, plan->objects[i]);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            checkObject(i, plan->objects[i]);
+            // Its field values are read into the plan: their drafts make room for the plan's.
+            for (ComponentDraft& c : objects_[i].components) decltype(c.fields)().swap(c.fields);
+        }
         checkParents(*plan);
         if (!problems_.empty()) return nullptr;
         std::vector<bool> placed(objects_.size(), false);
