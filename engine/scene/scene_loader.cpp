@@ -137,7 +137,7 @@ struct TemplateDef {
 struct Override {
     const json* value = nullptr;
     ScenePlace at;
-    std::string scope;
+    const std::string* scope = nullptr;  // as in Located: the values it gives point to it
     bool used = false;
 };
 
@@ -485,7 +485,7 @@ private:
         const std::string& inner = interned(id + "/");
         // Overrides written further out are applied later, so they win over a template's own.
         auto& rootOverrides = overrides_[id];
-        rootOverrides.insert(rootOverrides.begin(), Override{&def, at, scope, true});
+        rootOverrides.insert(rootOverrides.begin(), Override{&def, at, &scope, true});
         if (def.contains("overrides")) {
             const json& overrides = def["overrides"];
             if (!overrides.is_object())
@@ -495,7 +495,7 @@ private:
                     const ScenePlace oat = at.key("overrides").key(innerId);
                     checkKeys(o, oat, kOverrideKeys, "an override");
                     auto& list = overrides_[inner + innerId];
-                    list.insert(list.begin(), Override{&o, oat, scope, false});
+                    list.insert(list.begin(), Override{&o, oat, &scope, false});
                 }
         }
         const std::size_t root = objects_.size();
@@ -517,7 +517,7 @@ private:
         for (Override& o : found->second) {
             o.used = true;
             if (!o.value->is_object()) continue;
-            draft.properties.takeFrom(*o.value, o.at, o.scope);
+            draft.properties.takeFrom(*o.value, o.at, *o.scope);
             if (!o.value->contains("fields")) continue;
             const json& byType = (*o.value)["fields"];
             const ScenePlace fat = o.at.key("fields");
@@ -526,7 +526,7 @@ private:
                 continue;
             }
             for (const auto& [typeName, fields] : byType.items())
-                overrideFields(draft, typeName, fields, fat.key(typeName), o.scope);
+                overrideFields(draft, typeName, fields, fat.key(typeName), *o.scope);
         }
     }
 
