@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -71,36 +72,51 @@ struct Source {
 struct Located {
     const json* value = nullptr;
     ScenePlace at;
-    std::string scope;
+    const std::string* scope = nullptr;  // one string for each template instance, kept by the reader
 };
 
 struct ComponentDraft {
-    ScenePlace at;
-    Located type;
-    std::optional<Located> enabled;
-    std::vector<std::pair<std::string, Located>> fields;  // file order; overrides replace in place
-    const TypeInfo* info = nullptr;                       // once resolved
+    ScenePlace at;  // the places of "type" and "enabled" are worked out from it when reported
+    const json* type = nullptr;
+    const json* enabled = nullptr;
+    // File order, overrides replacing in place; the names are keys of the documents read.
+    std::vector<std::pair<std::string_view, Located>> fields;
+    const TypeInfo* info = nullptr;  // once resolved
 };
 
-// The properties (kPropertyKeys) an object was given, each where it was written.
+// The properties (kPropertyKeys) an object was given, each where it was written. Only the keys
+// written are kept: most objects give few of them, and a town has tens of thousands of drafts.
 class Properties {
 public:
     // Takes every property key of the JSON object `def` (other keys are left alone).
     void takeFrom(const json& def, const ScenePlace& at, const std::string& scope) {
         for (const auto& [key, value] : def.items())
-            if (const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
-                slot != kPropertyKeys.end())
-                slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())] = Located{&value, at.key(key), scope};
+            if (const auto slot = slotOf(key)) set(*slot, Located{&value, at.key(key), &scope});
     }
     const Located* find(std::string_view key) const {
-        const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
-        if (slot == kPropertyKeys.end()) return nullptr;
-        const auto& value = slots_[static_cast<std::size_t>(slot - kPropertyKeys.begin())];
-        return value ? &*value : nullptr;
+        const auto slot = slotOf(key);
+        if (!slot) return nullptr;
+        for (const auto& [s, value] : given_)
+            if (s == *slot) return &value;
+        return nullptr;
     }
 
 private:
-    std::array<std::optional<Located>, kPropertyKeys.size()> slots_;
+    static std::optional<std::size_t> slotOf(std::string_view key) {
+        const auto slot = std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key);
+        if (slot == kPropertyKeys.end()) return std::nullopt;
+        return static_cast<std::size_t>(slot - kPropertyKeys.begin());
+    }
+    void set(std::size_t slot, Located value) {
+        for (auto& [s, v] : given_)
+            if (s == slot) {
+                v = std::move(value);
+                return;
+            }
+        given_.emplace_back(slot, std::move(value));
+    }
+
+    std::vector<std::pair<std::size_t, Located>> given_;  // each key once, a later write replacing it
 };
 
 // One object after templates are expanded and overrides applied.
@@ -121,7 +137,7 @@ struct TemplateDef {
 struct Override {
     const json* value = nullptr;
     ScenePlace at;
-    std::string scope;
+    const std::string* scope = nullptr;  // as in Located: the values it gives point to it
     bool used = false;
 };
 
@@ -214,7 +230,7 @@ public:
                 problems_.add(root.key("objects"), "an array of objects", describeJson(objects));
             else
                 for (std::size_t i = 0; i < objects.size(); ++i)
-                    expand(objects[i], root.key("objects").index(i), "", -1, nullptr);
+                    expand(objects[i], root.key("objects").index(i), interned(""), -1, nullptr);
             reportUnusedOverrides();
         }
         auto plan = check();
@@ -248,6 +264,9 @@ public:
     AssetTable& assets() const override { return assets_; }
 
 private:
+    // The scope that Located values point to: the expand functions take only scopes made here.
+    const std::string& interned(std::string scope) { return *scopes_.insert(std::move(scope)).first; }
+
     // A component of that type made once, only for type checks of references.
     const Component& sample(const TypeInfo& type) const {
         auto& made = samples_[&type];
@@ -395,6 +414,7 @@ private:
             problems_.add(at.key("components"), "an array of components", describeJson(components));
             return;
         }
+        draft.components.reserve(draft.components.size() + components.size());
         for (std::size_t i = 0; i < components.size(); ++i)
             addComponent(draft, components[i], at.key("components").index(i), scope);
     }
@@ -407,15 +427,17 @@ private:
         if (!def.contains("type"))
             problems_.add(at, "the key \"type\"", "a component without it");
         else
-            c.type = Located{&def["type"], at.key("type"), scope};
-        if (def.contains("enabled")) c.enabled = Located{&def["enabled"], at.key("enabled"), scope};
+            c.type = &def["type"];
+        if (def.contains("enabled")) c.enabled = &def["enabled"];
         if (def.contains("fields")) {
             const json& fields = def["fields"];
             if (!fields.is_object())
                 problems_.add(at.key("fields"), "an object of field values", describeJson(fields));
-            else
+            else {
+                c.fields.reserve(fields.size());
                 for (const auto& [name, value] : fields.items())
-                    c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), scope});
+                    c.fields.emplace_back(name, Located{&value, at.key("fields").key(name), &scope});
+            }
         }
         draft.components.push_back(std::move(c));
     }
@@ -460,10 +482,10 @@ private:
         } else {
             return;
         }
-        const std::string inner = id + "/";
+        const std::string& inner = interned(id + "/");
         // Overrides written further out are applied later, so they win over a template's own.
         auto& rootOverrides = overrides_[id];
-        rootOverrides.insert(rootOverrides.begin(), Override{&def, at, scope, true});
+        rootOverrides.insert(rootOverrides.begin(), Override{&def, at, &scope, true});
         if (def.contains("overrides")) {
             const json& overrides = def["overrides"];
             if (!overrides.is_object())
@@ -473,7 +495,7 @@ private:
                     const ScenePlace oat = at.key("overrides").key(innerId);
                     checkKeys(o, oat, kOverrideKeys, "an override");
                     auto& list = overrides_[inner + innerId];
-                    list.insert(list.begin(), Override{&o, oat, scope, false});
+                    list.insert(list.begin(), Override{&o, oat, &scope, false});
                 }
         }
         const std::size_t root = objects_.size();
@@ -495,7 +517,7 @@ private:
         for (Override& o : found->second) {
             o.used = true;
             if (!o.value->is_object()) continue;
-            draft.properties.takeFrom(*o.value, o.at, o.scope);
+            draft.properties.takeFrom(*o.value, o.at, *o.scope);
             if (!o.value->contains("fields")) continue;
             const json& byType = (*o.value)["fields"];
             const ScenePlace fat = o.at.key("fields");
@@ -504,18 +526,18 @@ private:
                 continue;
             }
             for (const auto& [typeName, fields] : byType.items())
-                overrideFields(draft, typeName, fields, fat.key(typeName), o.scope);
+                overrideFields(draft, typeName, fields, fat.key(typeName), *o.scope);
         }
     }
 
     void overrideFields(ObjectDraft& draft, const std::string& typeName, const json& fields, const ScenePlace& at,
                         const std::string& scope) {
-        auto named = [&](const ComponentDraft& c) { return c.type.value && *c.type.value == typeName; };
+        auto named = [&](const ComponentDraft& c) { return c.type && *c.type == typeName; };
         const auto c = std::find_if(draft.components.begin(), draft.components.end(), named);
         if (c == draft.components.end()) {
             std::vector<std::string> types;
             for (const ComponentDraft& k : draft.components)
-                if (k.type.value) types.push_back(describeJson(*k.type.value));
+                if (k.type) types.push_back(describeJson(*k.type));
             problems_.add(at, "a component type of this object (" + (types.empty() ? "none" : joined(types)) + ")",
                           quote(typeName));
             return;
@@ -526,7 +548,7 @@ private:
         }
         for (const auto& item : fields.items()) {
             const std::string& name = item.key();
-            Located v{&item.value(), at.key(name), scope};
+            Located v{&item.value(), at.key(name), &scope};
             auto same = [&name](const auto& f) { return f.first == name; };
             if (auto f = std::find_if(c->fields.begin(), c->fields.end(), same); f != c->fields.end())
                 f->second = v;
@@ -548,7 +570,11 @@ private:
         plan->objects.resize(objects_.size());
         for (ObjectDraft& draft : objects_)
             for (ComponentDraft& c : draft.components) c.info = componentType(c);
-        for (std::size_t i = 0; i < objects_.size(); ++i) checkObject(i, plan->objects[i]);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            checkObject(i, plan->objects[i]);
+            // Its field values are read into the plan: their drafts make room for the plan's.
+            for (ComponentDraft& c : objects_[i].components) decltype(c.fields)().swap(c.fields);
+        }
         checkParents(*plan);
         if (!problems_.empty()) return nullptr;
         std::vector<bool> placed(objects_.size(), false);
@@ -581,11 +607,11 @@ private:
     }
 
     const TypeInfo* componentType(const ComponentDraft& c) {
-        if (!c.type.value) return nullptr;
-        const json& name = *c.type.value;
+        if (!c.type) return nullptr;
+        const json& name = *c.type;
         const TypeInfo* type = name.is_string() ? TypeRegistry::global().find(name.get<std::string>()) : nullptr;
         if (type && type->isComponent && type->create) return type;
-        problems_.add(c.type.at, "a registered component type", describeJson(name));
+        problems_.add(c.at.key("type"), "a registered component type", describeJson(name));
         return nullptr;
     }
 
@@ -594,7 +620,7 @@ private:
         const Located* found = draft.properties.find(key);
         if (!found) return false;
         const Located& v = *found;
-        if (FieldAssign assign = convertValue(type, *v.value, v.at, v.scope, *this, problems_))
+        if (FieldAssign assign = convertValue(type, *v.value, v.at, *v.scope, *this, problems_))
             assign(BuiltScene(0), &out);
         return true;
     }
@@ -627,7 +653,7 @@ private:
         p.parent = draft.nestedIn;
         if (const Located* parent = draft.properties.find("parent"); parent && draft.nestedIn < 0) {
             const Located& v = *parent;
-            const auto target = v.value->is_string() ? object(v.value->get<std::string>(), v.scope) : std::nullopt;
+            const auto target = v.value->is_string() ? object(v.value->get<std::string>(), *v.scope) : std::nullopt;
             if (target)
                 p.parent = static_cast<int>(*target);
             else
@@ -645,10 +671,10 @@ private:
         PlannedComponent planned;
         planned.type = c.info;
         if (c.enabled) {
-            if (c.enabled->value->is_boolean())
-                planned.enabled = c.enabled->value->get<bool>();
+            if (c.enabled->is_boolean())
+                planned.enabled = c.enabled->get<bool>();
             else
-                problems_.add(c.enabled->at, "true or false", describeJson(*c.enabled->value));
+                problems_.add(c.at.key("enabled"), "true or false", describeJson(*c.enabled));
         }
         bool fieldsRead = true;
         for (const auto& [name, v] : c.fields) {
@@ -658,10 +684,10 @@ private:
                 for (const FieldInfo* f : c.info->allFields()) names.push_back(f->name);
                 problems_.add(v.at,
                               "a field of " + c.info->name + " (" + (names.empty() ? "none" : joined(names)) + ")",
-                              quote(name));
+                              quote(std::string(name)));
                 continue;
             }
-            if (FieldAssign assign = convertValue(field->type, *v.value, v.at, v.scope, *this, problems_))
+            if (FieldAssign assign = convertValue(field->type, *v.value, v.at, *v.scope, *this, problems_))
                 planned.fields.emplace_back(field, std::move(assign));
             else
                 fieldsRead = false;
@@ -730,7 +756,8 @@ private:
     std::set<fs::path> included_;
     std::map<std::string, TemplateDef> templates_;
     std::vector<std::string> templateStack_;
-    std::vector<ObjectDraft> objects_;
+    std::set<std::string> scopes_;
+    std::deque<ObjectDraft> objects_;  // grows without moving (and so without holding) the drafts twice
     std::map<std::string, std::size_t> ids_;
     std::map<std::string, std::string> idPlaces_;  // id -> JSON path of the object or instance that took it
     std::map<std::string, std::string> aliases_;   // scope + a template root's own id -> the instance id
