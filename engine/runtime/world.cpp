@@ -1,5 +1,7 @@
 #include "engine/runtime/world.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -188,6 +190,12 @@ void World::step(float realDelta) {
     if (renderHook_) renderHook_(*this);
     input_.endFrame();
     freeDestroyed();
+    if (sceneReplaced_) {
+        // The scene just replaced leaves its memory in the allocator's free lists, in pieces the next
+        // load rarely fits; handing the free pages back keeps a run's resident size that of one scene.
+        sceneReplaced_ = false;
+        malloc_trim(0);
+    }
 }
 
 void World::advanceFrames(int frames) {
@@ -273,6 +281,7 @@ void World::applyPendingLoad() {
     for (std::size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i].second->sceneLoaded();
     load->progress = 1;
     load->done = true;
+    sceneReplaced_ = true;
 }
 
 void World::setAppPaused(bool paused) {

@@ -215,6 +215,7 @@ private:
     std::vector<HandleId> firstFrameQueue_;
     std::unordered_map<std::string, ObjectRef> ids_;
     bool anyDestroyed_ = false;
+    bool sceneReplaced_ = false;  // a load this frame: the old scene's memory goes back once freed
 
     std::string activeScene_;
     int activeBuildIndex_ = -1;
