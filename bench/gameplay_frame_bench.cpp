@@ -16,12 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ad_networks/ad_networks_types.hpp"
-#include "ads/ads_types.hpp"
-#include "behaviours/behaviours_types.hpp"
+#include "app/game_world.hpp"
 #include "bench/bench_report.hpp"
-#include "core/core_types.hpp"
-#include "engine/engine_types.hpp"
 #include "engine/kits/traffic/traffic.hpp"
 #include "engine/kits/vehicle/car_controller.hpp"
 #include "engine/media/render.hpp"
@@ -33,9 +29,6 @@
 #include "engine/scene/scene_list.hpp"
 #include "engine/services/log.hpp"
 #include "gameplay/game_play_handler.hpp"
-#include "gameplay/gameplay_types.hpp"
-#include "menu/menu_types.hpp"
-#include "missions/missions_types.hpp"
 #include "missions/people.hpp"
 
 namespace {
@@ -48,21 +41,6 @@ struct Counts {
 Counts countsFor(int agents) {
     const int cars = (agents * 2 + 3) / 7;
     return {cars, agents - cars};
-}
-
-void registerGameTypes() {
-    static const bool registered = [] {
-        engine::registerEngineTypes();
-        registerCoreTypes();
-        registerGameplayTypes();
-        registerAdsTypes();
-        registerMenuTypes();
-        registerBehavioursTypes();
-        registerMissionsTypes();
-        registerAdNetworksTypes();
-        return true;
-    }();
-    (void)registered;
 }
 
 engine::SceneObject& byId(engine::World& world, const std::string& id) {
@@ -93,12 +71,12 @@ constexpr float kLoop = 30;  // metres between a pedestrian's two waypoints
 
 struct GameplayFrame {
     explicit GameplayFrame(int agents) : counts(countsFor(agents)) {
-        registerGameTypes();
+        app::registerAllTypes();
         world.log().addSink(std::make_shared<FaultSink>());
         // Nothing is drawn: the meshes and pictures the scene names stay empty.
         world.assets().makeOnFirstUse<engine::Mesh>();
         world.assets().makeOnFirstUse<engine::Sprite>();
-        const std::filesystem::path scenes = std::filesystem::path(CITYDRIVE_CONTENT_DIR) / "scenes";
+        const std::filesystem::path scenes = app::defaultContentDir() / "scenes";
         engine::registerSceneList(world, engine::readSceneList(scenes / "scenes.json"));
         world.loadScene("Gameplay");
         world.step();
