@@ -132,4 +132,18 @@ private:
     }
 };
 
+// Puts the world's network on `workers` threads with every format answering at once and each ad
+// ending at the first frame it is on screen: the set-up of the thread tests.
+inline void useFastThreadedNetwork(AdsWorld& world, int workers) {
+    world.world.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Threaded, workers);
+    for (const auto format : {engine::sdk::AdFormat::Interstitial, engine::sdk::AdFormat::Rewarded,
+                              engine::sdk::AdFormat::AppOpen, engine::sdk::AdFormat::Banner}) {
+        engine::sdk::AdBehaviour fast;
+        fast.latency = 0;
+        fast.length = 0.001;
+        world.network.setBehaviour(format, fast);
+    }
+    world.network.setStartupLatency(0);
+}
+
 }  // namespace adstest

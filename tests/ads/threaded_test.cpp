@@ -14,17 +14,7 @@ using adstest::AdsWorld;
 
 TEST(ThreadedNetwork, EveryRewardReachesTheGameOnceOnTheMainThread) {
     constexpr int kRounds = 200;
-    AdsWorld w({}, [](AdsWorld& world) {
-        world.world.system<engine::sdk::Delivery>().setMode(engine::sdk::DeliveryMode::Threaded, 4);
-        for (const auto format : {engine::sdk::AdFormat::Interstitial, engine::sdk::AdFormat::Rewarded,
-                                  engine::sdk::AdFormat::AppOpen, engine::sdk::AdFormat::Banner}) {
-            engine::sdk::AdBehaviour fast;
-            fast.latency = 0;
-            fast.length = 0.001;  // ends at the first frame it is on screen
-            world.network.setBehaviour(format, fast);
-        }
-        world.network.setStartupLatency(0);
-    });
+    AdsWorld w({}, [](AdsWorld& world) { useFastThreadedNetwork(world, 4); });
     auto& delivery = w.world.system<engine::sdk::Delivery>();
     const auto settle = [&] {
         delivery.waitIdle();

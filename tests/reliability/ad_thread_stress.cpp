@@ -96,17 +96,8 @@ int main(int argc, char** argv) {
     }
     try {
         const auto started = std::chrono::steady_clock::now();
-        adstest::AdsWorld w({}, [&](adstest::AdsWorld& world) {
-            world.world.system<Delivery>().setMode(engine::sdk::DeliveryMode::Threaded, options.workers);
-            for (const auto format : {engine::sdk::AdFormat::Interstitial, engine::sdk::AdFormat::Rewarded,
-                                      engine::sdk::AdFormat::AppOpen, engine::sdk::AdFormat::Banner}) {
-                engine::sdk::AdBehaviour fast;
-                fast.latency = 0;
-                fast.length = 0.001;  // ends at the first frame it is on screen
-                world.network.setBehaviour(format, fast);
-            }
-            world.network.setStartupLatency(0);
-        });
+        adstest::AdsWorld w({},
+                            [&](adstest::AdsWorld& world) { adstest::useFastThreadedNetwork(world, options.workers); });
         Delivery& delivery = w.world.system<Delivery>();
         for (int frame = 0; frame < 10 && !w.ads->isAdmobInitialized; ++frame) {
             delivery.waitIdle();
